@@ -1,0 +1,55 @@
+#include "platform/events.h"
+
+#include <algorithm>
+
+namespace mg {
+
+void EventSource::addListener(const std::string& type, HandlerId id, WeakHandle owner, Handler fn) {
+  if (hasListener(type, id)) return;
+  auto e = std::make_shared<Entry>();
+  e->type = type;
+  e->id = std::move(id);
+  e->owner = owner;
+  e->fn = std::make_shared<Handler>(std::move(fn));
+  listeners_.push_back(std::move(e));
+  onListenerAdded(type);
+}
+
+void EventSource::removeListener(const std::string& type, const HandlerId& id) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+    if ((*it)->type == type && (*it)->id == id) {
+      (*it)->removed = true;
+      listeners_.erase(it);
+      return;
+    }
+  }
+}
+
+bool EventSource::hasListener(const std::string& type, const HandlerId& id) const {
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](auto& e) { return e->type == type && e->id == id; });
+}
+
+bool EventSource::hasListeners(const std::string& type) const {
+  return std::any_of(listeners_.begin(), listeners_.end(), [&](auto& e) { return e->type == type; });
+}
+
+void EventSource::removeAllListeners() {
+  for (auto& e : listeners_) e->removed = true;
+  listeners_.clear();
+}
+
+void EventSource::notify(Event& e) {
+  // A copy, so that handlers may add and remove handlers while we go.
+  std::vector<std::shared_ptr<Entry>> snapshot;
+  for (auto& l : listeners_)
+    if (l->type == e.type) snapshot.push_back(l);
+  WeakHandle self(this);
+  for (auto& l : snapshot) {
+    if (l->removed || !l->owner.alive()) continue;
+    (*l->fn)(e);
+    if (!self.alive()) return;
+  }
+}
+
+}  // namespace mg

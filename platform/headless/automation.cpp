@@ -1,0 +1,465 @@
+#include "platform/headless/automation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/clip.h"
+#include "platform/debug_log.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+namespace mg {
+
+namespace {
+
+std::string fmt(double v) {
+  if (std::isfinite(v) && std::fabs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::llround(v)));
+  std::ostringstream o;
+  o.precision(6);
+  o << v;
+  return o.str();
+}
+
+std::optional<double> number(const std::string& s) {
+  try {
+    size_t used = 0;
+    double d = std::stod(s, &used);
+    if (used == s.size()) return d;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+std::string join(const std::vector<std::string>& w, size_t from) {
+  std::string s;
+  for (size_t i = from; i < w.size(); ++i) {
+    if (i > from) s += ' ';
+    s += w[i];
+  }
+  return s;
+}
+
+const char* kindName(NodeKind k) {
+  switch (k) {
+    case NodeKind::Container: return "node";
+    case NodeKind::Clip: return "clip";
+    case NodeKind::Button: return "button";
+    case NodeKind::Text: return "text";
+    case NodeKind::Drawing: return "drawing";
+    case NodeKind::Bitmap: return "bitmap";
+    case NodeKind::Shape: return "shape";
+  }
+  return "node";
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+      if (any || !cur.empty()) out.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (any || !cur.empty()) out.push_back(cur);
+  return out;
+}
+
+std::optional<double> parseDuration(const std::string& in, double frameMs, bool framesAllowed) {
+  std::string s = in;
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
+  struct Unit { const char* suffix; double ms; };
+  static const Unit units[] = {{"ms", 1}, {"s", 1000}, {"m", 60000}, {"h", 3600000}, {"d", 86400000}};
+  for (auto& u : units) {
+    std::string suf = u.suffix;
+    if (s.size() > suf.size() && s.compare(s.size() - suf.size(), suf.size(), suf) == 0) {
+      auto n = number(s.substr(0, s.size() - suf.size()));
+      if (!n || *n < 0) return std::nullopt;
+      return *n * u.ms;
+    }
+  }
+  if (!framesAllowed) return std::nullopt;
+  auto n = number(s);
+  if (!n || *n < 0 || *n != std::floor(*n)) return std::nullopt;
+  return *n * frameMs;
+}
+
+Automation& Automation::instance() {
+  static Automation a;
+  return a;
+}
+
+void Automation::reset() {
+  queries_.clear();
+  shortcuts_.clear();
+  commands_.clear();
+  ended_ = false;
+  pressed_ = false;
+}
+
+void Automation::addQuery(const std::string& name, Query q) { queries_[name] = std::move(q); }
+void Automation::addShortcut(const std::string& name, std::function<Node*()> r) { shortcuts_[name] = std::move(r); }
+void Automation::addCommand(const std::string& name, Command c) { commands_[name] = std::move(c); }
+
+Node* Automation::root() const {
+  Node& stage = Runtime::instance().stage();
+  return stage.numChildren() > 0 ? stage.childAt(0) : &stage;
+}
+
+Node* Automation::resolve(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  std::string rest = path;
+  Node* start = nullptr;
+  if (path[0] == '@') {
+    auto slash = path.find('/');
+    std::string sc = path.substr(0, slash);
+    auto it = shortcuts_.find(sc);
+    if (it == shortcuts_.end()) return nullptr;
+    start = it->second();
+    rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  } else {
+    // Paths name nodes from the application root's children: "main/start_screen/butt_play".
+    start = root();
+  }
+  if (!start) return nullptr;
+  if (rest.empty()) return start;
+  Node* n = start->find(rest);
+  return n && n->alive() ? n : nullptr;
+}
+
+std::optional<Point> Automation::center(const std::string& path, std::string& error) const {
+  Node* n = resolve(path);
+  if (!n) {
+    error = "no node " + path;
+    return std::nullopt;
+  }
+  Rect b = n->bounds();
+  return Point{b.x + b.w / 2, b.y + b.h / 2};
+}
+
+std::optional<std::string> Automation::query(const std::string& q, std::string& error) const {
+  auto w = splitWords(q);
+  if (w.empty()) {
+    error = "empty query";
+    return std::nullopt;
+  }
+  const std::string& name = w[0];
+  std::string arg = w.size() > 1 ? join(w, 1) : "";
+  if (auto it = queries_.find(name); it != queries_.end()) return it->second(arg, error);
+  static const std::vector<std::string> nodeQueries{"frame", "label", "visible", "alpha", "x", "y", "exists", "text",
+                                                    "width", "height", "scaleX", "scaleY", "rotation"};
+  if (std::find(nodeQueries.begin(), nodeQueries.end(), name) == nodeQueries.end()) {
+    if (name == "attr" || name == "info" || name == "store" || name == "playing" || name == "sounds" ||
+        name == "touch" || name == "slot" || name == "paused" || name == "volume")
+      error = name + " is not available yet (nothing provides it in this run)";
+    else
+      error = "unknown query " + name;
+    return std::nullopt;
+  }
+  if (arg.empty()) {
+    error = name + " needs a path";
+    return std::nullopt;
+  }
+  Node* n = resolve(arg);
+  if (name == "exists") return std::string(n ? "true" : "false");
+  if (!n) {
+    error = "no node " + arg;
+    return std::nullopt;
+  }
+  auto* clip = dynamic_cast<Clip*>(n);
+  if (name == "frame") {
+    if (!clip) { error = arg + " is not a clip"; return std::nullopt; }
+    return fmt(clip->currentFrame());
+  }
+  if (name == "label") {
+    if (!clip) { error = arg + " is not a clip"; return std::nullopt; }
+    return clip->currentLabel();
+  }
+  if (name == "visible") return std::string(n->visibleInTree() ? "true" : "false");
+  if (name == "alpha") return fmt(n->alpha);
+  if (name == "x") return fmt(n->x);
+  if (name == "y") return fmt(n->y);
+  if (name == "scaleX") return fmt(n->scaleX);
+  if (name == "scaleY") return fmt(n->scaleY);
+  if (name == "rotation") return fmt(n->rotation);
+  if (name == "width") return fmt(n->width());
+  if (name == "height") return fmt(n->height());
+  if (name == "text") {
+    if (auto* t = dynamic_cast<Text*>(n)) return t->text();
+    // A clip holding a text field named "txt" answers with it.
+    if (auto* t = dynamic_cast<Text*>(n->child("txt"))) return t->text();
+    error = arg + " is not a text";
+    return std::nullopt;
+  }
+  error = "unknown query " + name;
+  return std::nullopt;
+}
+
+std::string Automation::waitTicks(int ticks) {
+  auto& rt = Runtime::instance();
+  for (int i = 0; i < ticks && !rt.exitRequested(); ++i) rt.tick();
+  return "ok";
+}
+
+void Automation::pointer(const std::string& what, Point p) {
+  auto& in = Runtime::instance().input();
+  bool touch = Runtime::instance().device().supportsTouchEvents;
+  InputEvent e{InputEvent::Kind::MouseMove};
+  e.pos = p;
+  if (touch) {
+    e.touchId = 0;
+    e.kind = what == "press" ? InputEvent::Kind::TouchBegin
+             : what == "move" ? InputEvent::Kind::TouchMove
+                              : InputEvent::Kind::TouchEnd;
+  } else {
+    e.kind = what == "press" ? InputEvent::Kind::MouseDown
+             : what == "move" ? InputEvent::Kind::MouseMove
+                              : InputEvent::Kind::MouseUp;
+  }
+  in.post(e);
+}
+
+std::string Automation::compare(const std::vector<std::string>& w, size_t from, bool until) {
+  // QUERY [ARG] OP VALUE [within DURATION]
+  static const std::vector<std::string> ops{"==", "!=", "<", ">", "<=", ">="};
+  size_t opAt = std::string::npos;
+  for (size_t i = from; i < w.size(); ++i)
+    if (std::find(ops.begin(), ops.end(), w[i]) != ops.end()) {
+      opAt = i;
+      break;
+    }
+  if (opAt == std::string::npos || opAt == from) return "error expected: QUERY OP VALUE";
+  std::string q = join(std::vector<std::string>(w.begin() + static_cast<long>(from), w.begin() + static_cast<long>(opAt)), 0);
+  const std::string op = w[opAt];
+  size_t end = w.size();
+  double withinMs = 60000;
+  if (until && w.size() >= opAt + 3 && w[w.size() - 2] == "within") {
+    auto d = parseDuration(w.back(), Runtime::instance().frameMs(), true);
+    if (!d) return "error bad duration " + w.back();
+    withinMs = *d;
+    end = w.size() - 2;
+  }
+  std::string want = join(std::vector<std::string>(w.begin() + static_cast<long>(opAt) + 1, w.begin() + static_cast<long>(end)), 0);
+  auto holds = [&](const std::string& got) {
+    auto a = number(got), b = number(want);
+    if (a && b) {
+      if (op == "==") return std::fabs(*a - *b) < 1e-6;
+      if (op == "!=") return std::fabs(*a - *b) >= 1e-6;
+      if (op == "<") return *a < *b;
+      if (op == ">") return *a > *b;
+      if (op == "<=") return *a <= *b + 1e-9;
+      return *a >= *b - 1e-9;
+    }
+    if (op == "==") return got == want;
+    if (op == "!=") return got != want;
+    if (op == "<") return got < want;
+    if (op == ">") return got > want;
+    if (op == "<=") return got <= want;
+    return got >= want;
+  };
+  auto& rt = Runtime::instance();
+  double deadline = rt.now() + withinMs;
+  while (true) {
+    std::string err;
+    auto got = query(q, err);
+    if (!got) return "error " + err;
+    if (holds(*got)) return "ok " + *got;
+    if (!until) return "error " + q + " is \"" + *got + "\", expected " + op + " " + want;
+    if (rt.now() >= deadline || rt.exitRequested())
+      return "error " + q + " still \"" + *got + "\" after " + fmt(withinMs / 1000) + "s, expected " + op + " " + want;
+    rt.tick();
+  }
+}
+
+std::string Automation::execute(const std::string& line) {
+  auto w = splitWords(line);
+  if (w.empty()) return "ok";
+  std::string answer = run(w);
+  if (Runtime::instance().exitRequested()) {
+    ended_ = true;
+    if (answer.rfind("ok", 0) == 0) answer = "ok ended";
+  }
+  return answer;
+}
+
+std::string Automation::run(const std::vector<std::string>& w) {
+  auto& rt = Runtime::instance();
+  const std::string& cmd = w[0];
+  if (auto it = commands_.find(cmd); it != commands_.end()) {
+    std::string a = it->second(w);
+    if (a != "pass") return a;
+  }
+  if (cmd == "wait") {
+    if (w.size() != 2) return "error wait needs a duration: frames, 2.5s or 300ms";
+    auto ms = parseDuration(w[1], rt.frameMs(), true);
+    if (!ms) return "error bad duration " + w[1];
+    return waitTicks(static_cast<int>(std::ceil(*ms / rt.frameMs() - 1e-9)));
+  }
+  if (cmd == "tap" || cmd == "tap-at") {
+    Point p;
+    if (cmd == "tap") {
+      if (w.size() != 2) return "error tap needs a path";
+      std::string err;
+      auto c = center(w[1], err);
+      if (!c) return "error " + err;
+      p = *c;
+    } else {
+      if (w.size() != 3) return "error tap-at needs x y";
+      auto x = number(w[1]), y = number(w[2]);
+      if (!x || !y) return "error tap-at needs numbers";
+      p = designToStage({*x, *y});
+    }
+    pointer("press", p);
+    waitTicks(1);
+    pointer("release", p);
+    waitTicks(1);
+    return "ok";
+  }
+  if (cmd == "press" || cmd == "move") {
+    Point p;
+    if (w.size() == 2) {
+      std::string err;
+      auto c = center(w[1], err);
+      if (!c) return "error " + err;
+      p = *c;
+    } else if (w.size() == 3 && number(w[1]) && number(w[2])) {
+      p = designToStage({*number(w[1]), *number(w[2])});
+    } else {
+      return "error " + cmd + " needs a path or x y";
+    }
+    pointer(cmd, p);
+    waitTicks(1);
+    if (cmd == "press") pressed_ = true;
+    return "ok";
+  }
+  if (cmd == "release") {
+    pointer("release", rt.input().mousePosition());
+    waitTicks(1);
+    pressed_ = false;
+    return "ok";
+  }
+  if (cmd == "drag") {
+    if (w.size() != 3) return "error drag needs a path and a target path";
+    std::string err;
+    auto a = center(w[1], err);
+    if (!a) return "error " + err;
+    auto b = center(w[2], err);
+    if (!b) return "error " + err;
+    pointer("press", *a);
+    waitTicks(1);
+    const int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+      pointer("move", {a->x + (b->x - a->x) * i / steps, a->y + (b->y - a->y) * i / steps});
+      waitTicks(1);
+    }
+    pointer("release", *b);
+    waitTicks(1);
+    return "ok";
+  }
+  if (cmd == "key") {
+    if (w.size() != 2) return "error key needs back, menu, search or backspace";
+    InputEvent e{InputEvent::Kind::Key};
+    if (w[1] == "back") e.key = Key::Back;
+    else if (w[1] == "menu") e.key = Key::Menu;
+    else if (w[1] == "search") e.key = Key::Search;
+    else if (w[1] == "backspace") e.key = Key::Backspace;
+    else if (w[1] == "enter") e.key = Key::Enter;
+    else return "error unknown key " + w[1];
+    rt.input().post(e);
+    waitTicks(1);
+    return "ok";
+  }
+  if (cmd == "type") {
+    if (w.size() < 2) return "error type needs text";
+    InputEvent e{InputEvent::Kind::Text};
+    e.text = join(w, 1);
+    rt.input().post(e);
+    waitTicks(1);
+    return "ok";
+  }
+  if (cmd == "app") {
+    if (w.size() != 2) return "error app needs deactivate, activate or exit";
+    InputEvent e{InputEvent::Kind::Activate};
+    if (w[1] == "deactivate") e.kind = InputEvent::Kind::Deactivate;
+    else if (w[1] == "activate") e.kind = InputEvent::Kind::Activate;
+    else if (w[1] == "exit") e.kind = InputEvent::Kind::Exit;
+    else return "error unknown app event " + w[1];
+    rt.input().post(e);
+    waitTicks(1);
+    if (w[1] == "exit") rt.exitApp();
+    return "ok";
+  }
+  if (cmd == "clock") {
+    if (w.size() != 2) return "error clock needs +DURATION";
+    auto ms = parseDuration(w[1], rt.frameMs(), false);
+    if (!ms) return "error bad duration " + w[1];
+    rt.advanceWallClock(*ms);
+    return "ok " + std::to_string(rt.wallNow());
+  }
+  if (cmd == "get") {
+    if (w.size() < 2) return "error get needs a query";
+    std::string err;
+    auto v = query(join(w, 1), err);
+    return v ? "ok " + *v : "error " + err;
+  }
+  if (cmd == "expect" && w.size() >= 2 && w[1] == "logged") {
+    std::string text = join(w, 2);
+    if (DebugLog::instance().sinceMark().find(text) != std::string::npos) return "ok";
+    return "error not logged since the mark: " + text;
+  }
+  if (cmd == "expect") return compare(w, 1, false);
+  if (cmd == "until") return compare(w, 1, true);
+  if (cmd == "mark") {
+    DebugLog::instance().mark();
+    return "ok";
+  }
+  if (cmd == "screenshot") {
+    if (w.size() != 2) return "error screenshot needs a file name";
+    if (!screenshot) return "error screenshots are not available in this build";
+    std::string err = screenshot(w[1]);
+    return err.empty() ? "ok " + w[1] : "error " + err;
+  }
+  if (cmd == "tree") {
+    Node* start = w.size() > 1 ? resolve(w[1]) : root();
+    if (!start) return "error no node " + (w.size() > 1 ? w[1] : std::string("root"));
+    std::string out = "ok";
+    std::vector<std::pair<Node*, std::string>> stack{{start, w.size() > 1 ? w[1] : start->name}};
+    while (!stack.empty()) {
+      auto [n, path] = stack.back();
+      stack.pop_back();
+      out += " | " + path + " " + (n->className.empty() ? kindName(n->kind()) : n->className);
+      if (auto* c = dynamic_cast<Clip*>(n)) out += " " + std::to_string(c->currentFrame()) + " " + (c->currentLabel().empty() ? "-" : c->currentLabel());
+      out += n->visible ? " visible" : " hidden";
+      auto& ch = n->children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+        stack.push_back({it->get(), path + "/" + ((*it)->name.empty() ? "-" : (*it)->name)});
+    }
+    return out;
+  }
+  if (cmd == "quit") {
+    ended_ = true;
+    return "ok";
+  }
+  return "error unknown command " + cmd;
+}
+
+Point Automation::designToStage(Point p) const {
+  // Design units are the coordinates of the game controller ("main"), which the fit scales.
+  Node* r = root();
+  Node* space = r ? r->child("main") : nullptr;
+  if (!space) space = r;
+  return space ? space->localToGlobal(p) : p;
+}
+
+}  // namespace mg

@@ -1,0 +1,416 @@
+#include "platform/library.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/debug_log.h"
+#include "platform/text.h"
+
+namespace fs = std::filesystem;
+
+namespace mg {
+
+Library& Library::instance() {
+  static Library lib;
+  return lib;
+}
+
+bool Library::hasClass(const std::string& name) const {
+  return factories_.count(name) || defs_.count(name);
+}
+
+void Library::clear() {
+  defs_.clear();
+  drawingSizes_.clear();
+}
+
+void Library::addDefinition(std::shared_ptr<ClipDef> def) { defs_[def->className] = std::move(def); }
+
+std::shared_ptr<const ClipDef> Library::definition(const std::string& className) const {
+  auto it = defs_.find(className);
+  return it == defs_.end() ? nullptr : it->second;
+}
+
+std::string Library::drawingPath(const std::string& name) const {
+  return installDir_ + "/art/drawings/" + name + ".svg";
+}
+
+unsigned parseColor(const std::string& s, unsigned fallback) {
+  if (s.size() == 7 && s[0] == '#') {
+    try {
+      return static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
+    } catch (...) {
+    }
+  }
+  return fallback;
+}
+
+namespace {
+
+// Splits a line into words; double quotes keep spaces (key="two words").
+std::vector<std::string> tokenize(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any || !cur.empty()) out.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (any || !cur.empty()) out.push_back(cur);
+  return out;
+}
+
+bool toNumber(const std::string& s, double& v) {
+  try {
+    size_t used = 0;
+    v = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool toInt(const std::string& s, int& v) {
+  double d;
+  if (!toNumber(s, d) || d != static_cast<int>(d)) return false;
+  v = static_cast<int>(d);
+  return true;
+}
+
+// Applies "x=1 y=2 ..." words to a key pose; other words go to attrs.
+bool readPose(const std::vector<std::string>& words, size_t from, KeyPose& k,
+              std::map<std::string, std::string>* attrs, std::string& err) {
+  for (size_t i = from; i < words.size(); ++i) {
+    auto eq = words[i].find('=');
+    if (eq == std::string::npos) {
+      err = "expected name=value, got \"" + words[i] + "\"";
+      return false;
+    }
+    std::string key = words[i].substr(0, eq), val = words[i].substr(eq + 1);
+    double v = 0;
+    bool num = toNumber(val, v);
+    auto need = [&]() {
+      if (!num) err = "\"" + key + "\" needs a number";
+      return num;
+    };
+    if (key == "x") { if (!need()) return false; k.x = v; }
+    else if (key == "y") { if (!need()) return false; k.y = v; }
+    else if (key == "rotation") { if (!need()) return false; k.rotation = v; }
+    else if (key == "scaleX") { if (!need()) return false; k.scaleX = v; }
+    else if (key == "scaleY") { if (!need()) return false; k.scaleY = v; }
+    else if (key == "scale") { if (!need()) return false; k.scaleX = v; k.scaleY = v; }
+    else if (key == "alpha") { if (!need()) return false; k.alpha = v; }
+    else if (key == "visible") k.visible = (val == "1" || val == "true");
+    else if (attrs) (*attrs)[key] = val;
+    else {
+      err = "a key pose has no \"" + key + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std::string& text,
+                                        const std::string& file, std::vector<std::string>& errors) {
+  auto def = std::make_shared<ClipDef>();
+  def->className = className;
+  def->file = file;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  std::set<std::string> instances;
+  std::map<std::string, int> labelLines;
+  auto fail = [&](const std::string& why) {
+    errors.push_back(file + ":" + std::to_string(lineNo) + ": " + why);
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    // A line whose first mark is '#' is a comment ('#' inside a line is a colour).
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    auto w = tokenize(line);
+    if (w.empty()) continue;
+    const std::string& cmd = w[0];
+    if (cmd == "frames") {
+      if (w.size() != 2 || !toInt(w[1], def->frames) || def->frames < 1) fail("frames needs a count of 1 or more");
+    } else if (cmd == "label") {
+      int f = 0;
+      if (w.size() != 3 || !toInt(w[2], f) || f < 1) {
+        fail("label needs a name and a frame");
+        continue;
+      }
+      if (def->labels.count(w[1])) {
+        fail("duplicate label \"" + w[1] + "\" (first on line " + std::to_string(labelLines[w[1]]) + ")");
+        continue;
+      }
+      for (auto& [l, lf] : def->labels)
+        if (lf == f) fail("labels \"" + l + "\" and \"" + w[1] + "\" name the same frame");
+      def->labels[w[1]] = f;
+      labelLines[w[1]] = lineNo;
+    } else if (cmd == "hit") {
+      double v[4];
+      if (w.size() != 5 || !toNumber(w[1], v[0]) || !toNumber(w[2], v[1]) || !toNumber(w[3], v[2]) ||
+          !toNumber(w[4], v[3])) {
+        fail("hit needs x y width height");
+        continue;
+      }
+      def->hitArea = Rect{v[0], v[1], v[2], v[3]};
+    } else if (cmd == "place") {
+      // place INSTANCE KIND REF FIRST LAST [name=value ...]
+      Placement p;
+      p.line = lineNo;
+      if (w.size() < 6 || !toInt(w[4], p.first) || !toInt(w[5], p.last)) {
+        fail("place needs: instance kind ref first last [name=value ...]");
+        continue;
+      }
+      p.instance = w[1] == "-" ? "" : w[1];
+      p.kind = w[2];
+      p.ref = w[3] == "-" ? "" : w[3];
+      static const std::set<std::string> kinds{"clip", "drawing", "shape", "text", "button", "node"};
+      if (!kinds.count(p.kind)) {
+        fail("unknown kind \"" + p.kind + "\"");
+        continue;
+      }
+      if ((p.kind == "clip" || p.kind == "drawing") && p.ref.empty()) {
+        fail("a " + p.kind + " placement needs a name");
+        continue;
+      }
+      KeyPose k;
+      k.frame = p.first;
+      std::string err;
+      if (!readPose(w, 6, k, &p.attrs, err)) {
+        fail(err);
+        continue;
+      }
+      p.keys.push_back(k);
+      if (!p.instance.empty() && !instances.insert(p.instance).second) {
+        // The same name may be used again on frames that do not overlap.
+        for (auto& o : def->placements)
+          if (o.instance == p.instance && o.first <= p.last && p.first <= o.last)
+            fail("duplicate instance name \"" + p.instance + "\" (line " + std::to_string(o.line) + ")");
+      }
+      def->placements.push_back(std::move(p));
+    } else if (cmd == "key") {
+      // key FRAME name=value ...: a key pose of the placement above.
+      int f = 0;
+      if (def->placements.empty()) {
+        fail("key without a placement above it");
+        continue;
+      }
+      auto& p = def->placements.back();
+      if (w.size() < 3 || !toInt(w[1], f)) {
+        fail("key needs a frame and name=value pairs");
+        continue;
+      }
+      if (f < p.first || f > p.last) {
+        fail("key frame " + w[1] + " outside the placement's frames " + std::to_string(p.first) + "-" +
+             std::to_string(p.last));
+        continue;
+      }
+      KeyPose k;
+      k.frame = f;
+      std::string err;
+      if (!readPose(w, 2, k, nullptr, err)) {
+        fail(err);
+        continue;
+      }
+      p.keys.push_back(k);
+      std::sort(p.keys.begin(), p.keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    } else {
+      fail("unknown line \"" + cmd + "\"");
+    }
+  }
+  for (auto& [l, f] : def->labels)
+    if (f > def->frames) {
+      lineNo = labelLines[l];
+      fail("label \"" + l + "\" on frame " + std::to_string(f) + " beyond the last frame " +
+           std::to_string(def->frames));
+    }
+  for (auto& p : def->placements)
+    if (p.first < 1 || p.last < p.first || p.last > def->frames) {
+      lineNo = p.line;
+      fail("placement \"" + p.instance + "\" frames " + std::to_string(p.first) + "-" + std::to_string(p.last) +
+           " outside 1-" + std::to_string(def->frames));
+    }
+  return def;
+}
+
+std::optional<Point> Library::readSvgSize(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) return std::nullopt;
+  std::string head(4096, '\0');
+  f.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(f.gcount()));
+  auto svg = head.find("<svg");
+  if (svg == std::string::npos) return std::nullopt;
+  auto end = head.find('>', svg);
+  std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
+  auto attr = [&](const std::string& name) -> std::optional<std::string> {
+    std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"");
+    std::smatch m;
+    if (std::regex_search(tag, m, re)) return m[1].str();
+    return std::nullopt;
+  };
+  double w = 0, h = 0;
+  auto num = [](const std::string& s, double& v) {
+    try {
+      v = std::stod(s);
+      return v > 0;
+    } catch (...) {
+      return false;
+    }
+  };
+  auto ws = attr("width"), hs = attr("height");
+  if (ws && hs && num(*ws, w) && num(*hs, h)) return Point{w, h};
+  if (auto vb = attr("viewBox")) {
+    std::istringstream in(*vb);
+    double a, b;
+    if (in >> a >> b >> w >> h && w > 0 && h > 0) return Point{w, h};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Library::load(const std::string& installDir) {
+  installDir_ = installDir;
+  std::vector<std::string> errors;
+  std::error_code ec;
+  fs::path drawings = fs::path(installDir) / "art" / "drawings";
+  if (fs::is_directory(drawings, ec))
+    for (auto& e : fs::directory_iterator(drawings, ec)) {
+      if (e.path().extension() != ".svg") continue;
+      if (auto s = readSvgSize(e.path().string())) drawingSizes_[e.path().stem().string()] = *s;
+      else errors.push_back(e.path().string() + ":1: no width and height (or viewBox) in the <svg> tag");
+    }
+  fs::path clips = fs::path(installDir) / "art" / "clips";
+  if (fs::is_directory(clips, ec))
+    for (auto& e : fs::directory_iterator(clips, ec)) {
+      if (e.path().extension() != ".clip") continue;
+      std::ifstream f(e.path());
+      std::stringstream ss;
+      ss << f.rdbuf();
+      addDefinition(parse(e.path().stem().string(), ss.str(), e.path().string(), errors));
+    }
+  return errors;
+}
+
+std::vector<std::string> Library::check() const {
+  std::vector<std::string> errors;
+  for (auto& [name, def] : defs_) {
+    for (auto& p : def->placements) {
+      std::string where = def->file + ":" + std::to_string(p.line) + ": ";
+      if (p.kind == "clip" && !hasClass(p.ref)) errors.push_back(where + "unknown class \"" + p.ref + "\"");
+      if ((p.kind == "drawing" || (p.kind == "button" && !p.ref.empty())) && !drawingSizes_.count(p.ref))
+        errors.push_back(where + "unknown drawing \"" + p.ref + "\"");
+    }
+  }
+  // Labels that the code of each class names must be in its file.
+  for (auto& [name, factory] : factories_) {
+    auto clip = factory();
+    auto def = definition(name);
+    for (auto& l : clip->labelsUsed()) {
+      if (!def || !def->labels.count(l))
+        errors.push_back((def ? def->file : "art/clips/" + name + ".clip") + ":1: class " + name +
+                         " uses label \"" + l + "\" that the file lacks");
+    }
+  }
+  return errors;
+}
+
+std::shared_ptr<Clip> Library::createClip(const std::string& className) const {
+  std::shared_ptr<Clip> c;
+  if (auto it = factories_.find(className); it != factories_.end()) c = it->second();
+  else c = std::make_shared<Clip>();
+  if (auto def = definition(className)) c->setDefinition(def);
+  else if (!factories_.count(className)) debugLog("unknown clip class \"" + className + "\"");
+  if (c->className == "Clip") c->className = className;
+  return c;
+}
+
+std::shared_ptr<Drawing> Library::createDrawing(const std::string& drawing) const {
+  auto d = std::make_shared<Drawing>();
+  d->className = "drawing";
+  d->drawing = drawing;
+  if (auto it = drawingSizes_.find(drawing); it != drawingSizes_.end()) {
+    d->w = it->second.x;
+    d->h = it->second.y;
+  } else {
+    d->w = d->h = 100;
+  }
+  return d;
+}
+
+NodePtr Library::createPlacement(const Placement& p) const {
+  auto num = [&](const char* key, double fallback) {
+    auto it = p.attrs.find(key);
+    double v;
+    return it != p.attrs.end() && toNumber(it->second, v) ? v : fallback;
+  };
+  auto str = [&](const char* key, const std::string& fallback = "") {
+    auto it = p.attrs.find(key);
+    return it == p.attrs.end() ? fallback : it->second;
+  };
+  NodePtr n;
+  if (p.kind == "clip") {
+    n = createClip(p.ref);
+  } else if (p.kind == "drawing") {
+    auto d = createDrawing(p.ref);
+    if (p.attrs.count("w")) d->w = num("w", d->w);
+    if (p.attrs.count("h")) d->h = num("h", d->h);
+    n = d;
+  } else if (p.kind == "shape") {
+    auto s = std::make_shared<Shape>();
+    s->className = "shape";
+    s->w = num("w", 0);
+    s->h = num("h", 0);
+    s->form = str("form") == "ellipse" ? Shape::Form::Ellipse : Shape::Form::Rect;
+    s->fill = parseColor(str("fill"), 0);
+    s->fillAlpha = num("fillAlpha", 1);
+    s->stroke = parseColor(str("stroke"), 0);
+    s->strokeWidth = num("strokeWidth", 0);
+    s->cornerRadius = num("radius", 0);
+    n = s;
+  } else if (p.kind == "text") {
+    auto t = std::make_shared<Text>();
+    t->className = "text";
+    t->boxW = num("w", 100);
+    t->boxH = num("h", 30);
+    t->size = num("size", 24);
+    t->color = parseColor(str("color"), 0);
+    auto a = str("align");
+    t->align = a == "center" ? TextAlign::Center : a == "right" ? TextAlign::Right : TextAlign::Left;
+    t->autoSize = str("autoSize") == "1";
+    t->wordWrap = str("wrap") == "1";
+    t->editable = str("editable") == "1";
+    t->maxChars = static_cast<int>(num("maxChars", 0));
+    t->setText(str("text"), str("bold") == "1");
+    n = t;
+  } else if (p.kind == "button") {
+    auto b = std::make_shared<Button>();
+    b->className = "button";
+    if (!p.ref.empty()) b->addChild(createDrawing(p.ref));
+    n = b;
+  } else {
+    n = std::make_shared<Node>();
+  }
+  if (p.attrs.count("hitW"))
+    n->hitArea = Rect{num("hitX", 0), num("hitY", 0), num("hitW", 0), num("hitH", 0)};
+  if (str("mouseEnabled") == "0") n->mouseEnabled = false;
+  if (str("mouseChildren") == "0") n->mouseChildren = false;
+  n->name = p.instance;
+  return n;
+}
+
+}  // namespace mg

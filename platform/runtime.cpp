@@ -1,0 +1,200 @@
+#include "platform/runtime.h"
+
+#include <chrono>
+
+#include "platform/clip.h"
+#include "platform/input.h"
+#include "platform/tween.h"
+
+namespace mg {
+
+DeviceProfile DeviceProfile::desktop() { return {}; }
+
+DeviceProfile DeviceProfile::phone() {
+  DeviceProfile p;
+  p.name = "phone";
+  p.cpuArchitecture = "ARM";
+  p.supportsTouchEvents = true;
+  p.isDebugger = false;
+  p.supportsLocalNotifications = true;
+  return p;
+}
+
+Runtime& Runtime::instance() {
+  static Runtime rt;
+  return rt;
+}
+
+Runtime::Runtime() { reset(); }
+
+void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile profile) {
+  nowMs_ = 0;
+  wallOffsetMs_ = 0;
+  wallStartMs_ = wallStartMs;
+  tickCount_ = 0;
+  rng_.seed(seed);
+  timers_.clear();
+  timerDue_.clear();
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.clear();
+  }
+  tickSources_.clear();
+  tickSourcePtrs_.clear();
+  if (tweens_) tweens_->clear();
+  tweens_ = std::make_unique<Tweens>();
+  input_ = std::make_unique<Input>();
+  app_ = std::make_unique<EventSource>();
+  stage_ = std::make_shared<Node>();
+  stage_->name = "stage";
+  stage_->className = "stage";
+  device_ = std::move(profile);
+  hooks_ = {};
+  renderHook = nullptr;
+  exitRequested_ = false;
+  stageSize_ = {1280, 720};
+}
+
+std::int64_t Runtime::wallNow() const {
+  return wallStartMs_ + static_cast<std::int64_t>(nowMs_ + wallOffsetMs_);
+}
+
+double Runtime::random() {
+  // 53 random bits: uniform in [0, 1).
+  return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+TimerId Runtime::setTimeout(double ms, WeakHandle owner, std::function<void()> fn) {
+  TimerId id = nextTimer_++;
+  double due = nowMs_ + std::max(0.0, ms);
+  timers_[{due, id}] = Timer{id, due, owner, true, std::move(fn)};
+  timerDue_[id] = due;
+  return id;
+}
+
+TimerId Runtime::setTimeout(double ms, std::function<void()> fn) {
+  TimerId id = setTimeout(ms, WeakHandle(), std::move(fn));
+  timers_[{timerDue_[id], id}].hasOwner = false;
+  return id;
+}
+
+void Runtime::clearTimeout(TimerId id) {
+  auto it = timerDue_.find(id);
+  if (it == timerDue_.end()) return;
+  timers_.erase({it->second, id});
+  timerDue_.erase(it);
+}
+
+bool Runtime::timerPending(TimerId id) const { return timerDue_.count(id) > 0; }
+
+void Runtime::runTimers() {
+  // Due timers in due-time order, ties in creation order; a timer set now for 0 ms waits a tick.
+  std::vector<TimerId> due;
+  for (auto& [key, t] : timers_) {
+    if (key.first > nowMs_ + 1e-9) break;
+    due.push_back(t.id);
+  }
+  for (TimerId id : due) {
+    auto it = timerDue_.find(id);
+    if (it == timerDue_.end()) continue;  // cancelled by an earlier timer
+    auto node = timers_.extract({it->second, id});
+    timerDue_.erase(it);
+    Timer& t = node.mapped();
+    if (t.hasOwner && !t.owner.alive()) continue;
+    t.fn();
+  }
+}
+
+void Runtime::registerTickSource(EventSource* src) {
+  for (size_t i = 0; i < tickSourcePtrs_.size(); ++i)
+    if (tickSourcePtrs_[i] == src && tickSources_[i].alive()) return;
+  tickSources_.push_back(WeakHandle(src));
+  tickSourcePtrs_.push_back(src);
+}
+
+void Runtime::runTickHandlers() {
+  // Drop sources that are gone or have no tick handler left.
+  size_t w = 0;
+  for (size_t i = 0; i < tickSources_.size(); ++i) {
+    if (tickSources_[i].alive() && tickSourcePtrs_[i]->hasListeners(ev::EnterFrame)) {
+      tickSources_[w] = tickSources_[i];
+      tickSourcePtrs_[w] = tickSourcePtrs_[i];
+      ++w;
+    }
+  }
+  tickSources_.resize(w);
+  tickSourcePtrs_.resize(w);
+  auto sources = tickSources_;
+  auto ptrs = tickSourcePtrs_;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!sources[i].alive()) continue;
+    Event e;
+    e.type = ev::EnterFrame;
+    if (auto* n = dynamic_cast<Node*>(ptrs[i])) {
+      e.target = e.currentTarget = n;
+    }
+    ptrs[i]->notify(e);
+  }
+}
+
+bool Runtime::onStage(const Node* n) const {
+  for (; n; n = n->parent())
+    if (n == stage_.get()) return true;
+  return false;
+}
+
+void Runtime::runTimelines() {
+  // Clips in tree order (parent first, children bottom to top), fixed before any advances.
+  std::vector<NodeRef> order;
+  std::vector<Node*> stack{stage_.get()};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (n->kind() == NodeKind::Clip) order.push_back(NodeRef(n));
+    auto& ch = n->children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+  }
+  for (auto& r : order) {
+    auto* c = static_cast<Clip*>(r.get());
+    if (!c || c->bornTick >= tickCount_ || !onStage(c)) continue;
+    c->advance();
+  }
+}
+
+void Runtime::post(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(postMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Runtime::tick() {
+  ++tickCount_;
+  nowMs_ = static_cast<double>(tickCount_) * frameMs();
+  std::vector<std::function<void()>> posted;
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted.swap(posted_);
+  }
+  for (auto& fn : posted) fn();
+  input_->dispatchQueued();
+  runTimers();
+  tweens_->step(frameMs());
+  runTickHandlers();
+  runTimelines();
+  if (renderHook) renderHook();
+}
+
+void Runtime::runTicks(int n) {
+  for (int i = 0; i < n && !exitRequested_; ++i) tick();
+}
+
+void Runtime::runFor(double ms) {
+  double end = nowMs_ + ms;
+  while (nowMs_ + 1e-9 < end && !exitRequested_) tick();
+}
+
+void Runtime::exitApp() {
+  exitRequested_ = true;
+  if (hooks_.exitApp) hooks_.exitApp();
+}
+
+}  // namespace mg

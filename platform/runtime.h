@@ -1,0 +1,137 @@
+// The runtime: the clock and the tick, one-shot timers, per-tick handlers, random numbers,
+// the input queue, the stage, the device profile and the application's lifecycle events.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/node.h"
+
+namespace mg {
+
+class Tweens;
+class Input;
+
+struct DeviceProfile {
+  std::string name = "desktop";
+  std::string cpuArchitecture = "x86";  // "ARM" on a phone
+  bool supportsTouchEvents = false;
+  bool isDebugger = true;  // a debugging build of the runtime
+  bool supportsLocalNotifications = false;
+
+  static DeviceProfile desktop();
+  static DeviceProfile phone();
+};
+
+enum class IdleMode { Normal, KeepAwake };
+enum class RenderQuality { High, Low };
+
+// Hooks through which the platform's window (or the headless runner) acts for the game.
+struct PlatformHooks {
+  std::function<void()> exitApp;
+  std::function<void(IdleMode)> setIdleMode;
+  std::function<void(RenderQuality)> setQuality;
+  std::function<void()> collectMemory;
+  std::function<void(const std::string&)> openUrl;
+  std::function<void(bool)> textInput;  // start or stop taking typed text
+};
+
+using TimerId = std::uint64_t;
+
+class Runtime {
+ public:
+  static Runtime& instance();
+  // Starts afresh: empty stage, clock at 0, given seed and wall-clock start. Tests call this.
+  void reset(std::uint64_t seed = 1, std::int64_t wallStartMs = 0,
+             DeviceProfile profile = DeviceProfile::desktop());
+
+  // Time.
+  double frameRate() const { return frameRate_; }
+  double frameMs() const { return 1000.0 / frameRate_; }
+  double now() const { return nowMs_; }          // ms since start
+  std::int64_t wallNow() const;                  // ms since 1970
+  void advanceWallClock(double ms) { wallOffsetMs_ += ms; }
+  long tickCount() const { return tickCount_; }
+  double random();                               // uniform in [0, 1)
+
+  // One-shot timers: fn runs once after ms, unless cancelled or its owner is gone.
+  TimerId setTimeout(double ms, WeakHandle owner, std::function<void()> fn);
+  TimerId setTimeout(double ms, std::function<void()> fn);
+  void clearTimeout(TimerId id);
+  bool timerPending(TimerId id) const;
+
+  // Per-tick handlers ("enterFrame" listeners of nodes) are kept here in registration order.
+  void registerTickSource(EventSource* src);
+
+  // One tick: input, timers, tweens, per-tick handlers, timelines, render.
+  void tick();
+  void runTicks(int n);
+  void runFor(double ms);
+
+  Node& stage() { return *stage_; }
+  NodePtr stagePtr() { return stage_; }
+  bool onStage(const Node* n) const;
+  Point stageSize() const { return stageSize_; }  // in screen pixels
+  void setStageSize(Point p) { stageSize_ = p; }
+
+  Tweens& tweens() { return *tweens_; }
+  Input& input() { return *input_; }
+  const DeviceProfile& device() const { return device_; }
+  void setDevice(DeviceProfile d) { device_ = std::move(d); }
+
+  // Application-level events: "activate", "deactivate", "exiting", "keyDown".
+  EventSource& app() { return *app_; }
+  PlatformHooks& hooks() { return hooks_; }
+  void exitApp();
+  bool exitRequested() const { return exitRequested_; }
+
+  // Runs fn on the main thread at the start of the next tick (callable from any thread).
+  void post(std::function<void()> fn);
+
+  // Rendering is done by the window (every frame) or on request (headless screenshots).
+  std::function<void()> renderHook;
+
+ private:
+  Runtime();
+  void runTimers();
+  void runTickHandlers();
+  void runTimelines();
+
+  double frameRate_ = 30;
+  double nowMs_ = 0;
+  double wallOffsetMs_ = 0;
+  std::int64_t wallStartMs_ = 0;
+  long tickCount_ = 0;
+  std::mt19937_64 rng_;
+  NodePtr stage_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<EventSource> app_;
+  DeviceProfile device_;
+  PlatformHooks hooks_;
+  bool exitRequested_ = false;
+  Point stageSize_{1280, 720};
+
+  struct Timer {
+    TimerId id;
+    double due;
+    WeakHandle owner;
+    bool hasOwner;
+    std::function<void()> fn;
+  };
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::map<std::pair<double, TimerId>, Timer> timers_;
+  std::map<TimerId, double> timerDue_;
+  TimerId nextTimer_ = 1;
+  std::vector<WeakHandle> tickSources_;
+  std::vector<EventSource*> tickSourcePtrs_;
+};
+
+}  // namespace mg

@@ -1,0 +1,39 @@
+#include "platform/paths.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace mg {
+
+std::string executableDir() {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "./";
+  SDL_free(base);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string defaultStorageDir() {
+  char* pref = SDL_GetPrefPath("Mossglen", "mossglen");
+  std::string dir = pref ? pref : "./storage/";
+  SDL_free(pref);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::int64_t realWallClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const char* drv = std::getenv("SDL_VIDEODRIVER");
+  if (drv && std::string(drv) == "dummy") return false;
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace mg

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release build and starts the game with the given options.
+# Without a display it says so and runs headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+BUILD=build/release
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMOSSGLEN_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target mossglen >&2
+args=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  has_headless=0
+  for a in "${args[@]}"; do [ "$a" = "--headless" ] && has_headless=1; done
+  if [ $has_headless -eq 0 ]; then
+    echo "run.sh: no display, running headless" >&2
+    args=(--headless "${args[@]}")
+  fi
+fi
+exec "$BUILD/mossglen" "${args[@]}"

@@ -1,0 +1,769 @@
+#!/usr/bin/env bash
+# Makes every sound of the game from scratch: data/sounds/<name>.mp3, 44.1 kHz mono.
+#
+# Everything is synthesised with sox (tones, noise, sweeps, filters), espeak-ng
+# (the ladybug's and the other critters' voices) and encoded with lame. Nothing
+# is sampled or downloaded. Files are built in a temp folder and only copied
+# into data/sounds/ once all of them were made.
+#
+# Loops that the game plays endlessly are built so that their end joins their
+# start: every periodic part completes a whole number of cycles within the loop,
+# and every note or event ends (faded to silence) before the loop length.
+#
+# Usage: tools/make-sounds.sh            (from any directory)
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+ROOT=$PWD
+DEST=$ROOT/data/sounds
+
+for tool in sox espeak-ng lame awk; do
+  command -v "$tool" >/dev/null || { echo "make-sounds: '$tool' is missing (see tools/install-deps.sh)" >&2; exit 1; }
+done
+
+W=$(mktemp -d "${TMPDIR:-/tmp}/mossglen-sounds.XXXXXX")
+# KEEP_WORK=1 keeps the temp folder (for looking at the intermediate files).
+if [ -z "${KEEP_WORK:-}" ]; then trap 'rm -rf "$W"' EXIT; else echo "make-sounds: work folder $W" >&2; fi
+mkdir -p "$W/mp3"
+
+R=44100          # sample rate of every intermediate and final file
+BR_FX=48         # kbit/s for effects and voices
+BR_MUSIC=64      # kbit/s for the two long music loops
+
+# ---------------------------------------------------------------- helpers ---
+
+# sox with repeatable noise (-R), no dither (silence stays exact zero) and
+# automatic headroom (-G) so that no intermediate step clips.
+sx() { sox -R -D -G -V1 "$@"; }
+
+# gen OUT EFFECTS...: a new mono file made by sox synthesis.
+gen() { local o=$1; shift; sx -r $R -c 1 -n -b 24 "$o" "$@"; }
+
+# genc CHANNELS OUT EFFECTS...: synthesis on several channels (one synth
+# waveform per channel); EFFECTS must end with a remix down to mono.
+genc() { local c=$1 o=$2; shift 2; sx -r $R -c "$c" -n -b 24 "$o" "$@"; }
+
+# sil OUT LENGTH: silence (LENGTH in seconds or "<n>s" samples).
+sil() { gen "$1" trim 0 "$2"; }
+
+# cat_ OUT IN... [EFFECTS after a --]: the inputs one after the other.
+cat_() { local o=$1; shift; local ins=() ; while [ $# -gt 0 ] && [ "$1" != -- ]; do ins+=("$1"); shift; done
+  [ $# -gt 0 ] && shift; sx "${ins[@]}" -b 24 "$o" "$@"; }
+
+# mix OUT [-v VOL] IN [-v VOL] IN ... [-- EFFECTS]: the inputs sounding together.
+mix() { local o=$1; shift; local ins=(); while [ $# -gt 0 ] && [ "$1" != -- ]; do ins+=("$1"); shift; done
+  [ $# -gt 0 ] && shift; sx -m "${ins[@]}" -b 24 "$o" "$@"; }
+
+# fx IN OUT EFFECTS...: a processed copy.
+fx() { local i=$1 o=$2; shift 2; sx "$i" -b 24 "$o" "$@"; }
+
+# at IN OUT SECONDS: IN delayed by SECONDS (for laying events on a timeline).
+at() { sx "$1" -b 24 "$2" pad "$3"; }
+
+# hz NOTE: frequency of a note name such as A4, C#5, Bb3.
+hz() {
+  awk -v n="$1" 'BEGIN {
+    s["C"]=-9; s["D"]=-7; s["E"]=-5; s["F"]=-4; s["G"]=-2; s["A"]=0; s["B"]=2
+    l = substr(n, 1, 1); r = substr(n, 2); a = 0
+    if (substr(r, 1, 1) == "#") { a = 1; r = substr(r, 2) } else if (substr(r, 1, 1) == "b") { a = -1; r = substr(r, 2) }
+    printf "%.3f", 440 * 2 ^ ((s[l] + a + 12 * (r - 4)) / 12) }'
+}
+mul() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a * b }'; }
+imin() { if [ "$1" -lt "$2" ]; then echo "$1"; else echo "$2"; fi; }
+
+# ring IN OUT SWEEP: IN ring-modulated by a sine (SWEEP like 600 or 400:1600).
+# (1+c)/2 - (1-c)/2 = c, so two amplitude modulations in opposite phase give
+# the pure product; a low band of noise is thereby moved up around the sine.
+ring() {
+  local n; n=$(samples "$1")
+  sx "$1" -b 24 "$W/ring_a.wav" synth "${n}s" sine amod "$3"
+  sx "$1" -b 24 "$W/ring_b.wav" synth "${n}s" sine amod "$3" 0 50
+  sx -m -v 1 "$W/ring_a.wav" -v -1 "$W/ring_b.wav" -b 24 "$2"
+}
+
+# whoosh OUT LENGTH SWEEP BAND [EFFECTS]: a band of noise BAND Hz wide whose
+# centre moves along SWEEP: the air of anything flying past.
+whoosh() {
+  local o=$1 len=$2 sweep=$3 band=$4; shift 4
+  gen "$W/whoosh_n.wav" synth "$len" whitenoise lowpass "$band" lowpass "$band"
+  ring "$W/whoosh_n.wav" "$W/whoosh_r.wav" "$sweep"
+  fx "$W/whoosh_r.wav" "$o" "$@"
+}
+
+# wings IN OUT RATE [PHASE]: IN pulsed fully on and off RATE times a second
+# (a wing beat). The pulse is silent at the start, so when RATE x length is
+# whole the result starts and ends in silence and loops without a seam.
+wings() { sx "$1" -b 24 "$2" synth "$(samples "$1")s" sine amod "$3" 0 "${4:-75}"; }
+
+# room IN OUT REVERBERANCE TAIL: IN in a small room, with TAIL s more for the
+# reverberation to die away. (reverb leaves the length unknown to the effects
+# after it in the same sox run, so padding, reverb and fade are run apart.)
+room() {
+  fx "$1" "$W/room_a.wav" pad 0 "$4"
+  fx "$W/room_a.wav" "$W/room_b.wav" reverb "$3" 50 40
+  fx "$W/room_b.wav" "$2" fade q 0 -0 "$4"
+}
+
+# trim_silence IN OUT: IN without the silence before and after it.
+trim_silence() { sx "$1" -b 24 "$2" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse; }
+
+# say OUT TEXT CENTS TEMPO [ESPEAK OPTIONS]: a short cute voice line: espeak-ng
+# speaks, the silence around it is cut, pitch goes up by CENTS, speed by
+# TEMPO, and a little room is added.
+say() {
+  local o=$1 text=$2 cents=$3 tempo=$4; shift 4
+  espeak-ng -v en-us+f3 -p 90 -s 150 "$@" -w "$W/say_raw.wav" "$text"
+  trim_silence "$W/say_raw.wav" "$W/say_cut.wav"
+  sx "$W/say_cut.wav" -r $R -c 1 -b 24 "$W/say_hi.wav" highpass 100 pitch "$cents" tempo -s "$tempo" fade q 0.005 -0 0.02
+  room "$W/say_hi.wav" "$o" 20 0.2
+}
+
+# seqt OUT UNIT VOICE "TOKEN:UNITS ...": a track of events laid end to end.
+# Each token lasts UNITS x UNIT samples exactly; "r" is a rest, anything else
+# is handed to the function VOICE as (OUT, LENGTH IN SAMPLES, TOKEN).
+seqt() {
+  local o=$1 unit=$2 voice=$3 k=0 tok n u len p parts=()
+  for tok in $4; do
+    n=${tok%%:*}; u=${tok#*:}
+    len=$(awk -v a="$unit" -v b="$u" 'BEGIN { printf "%d", a * b + 0.5 }')
+    k=$((k + 1)); p="$o.part$k.wav"
+    if [ "$n" = r ]; then sil "$p" "${len}s"; else "$voice" "$p" "$len" "$n"; fi
+    parts+=("$p")
+  done
+  sx "${parts[@]}" -b 24 "$o"
+  rm -f "${parts[@]}"
+}
+
+# samples FILE: length in samples.
+samples() { soxi -s "$1"; }
+
+# fin NAME SRC [BITRATE]: normalise and encode to the final mp3.
+fin() {
+  local n=$1 src=$2 br=${3:-$BR_FX}
+  sox -R -D -V1 "$src" -r $R -c 1 -b 16 "$W/final_$n.wav" norm -3
+  lame --quiet -m m --cbr -b "$br" --resample 44.1 "$W/final_$n.wav" "$W/mp3/$n.mp3"
+}
+
+# ------------------------------------------------------ instrument voices ---
+# All take (OUT, LENGTH IN SAMPLES, NOTE) and fill exactly LENGTH samples,
+# beginning and ending in silence.
+
+# Soft mallet: a sine with two quiet overtones, decaying within 0.9 s.
+v_mallet() {
+  local f d; f=$(hz "$3"); d=$(imin "$2" 39690)
+  genc 3 "$1" synth "${d}s" sine "$f" sine "$(mul "$f" 2)" sine "$(mul "$f" 4)" \
+    remix 1v0.6,2v0.22,3v0.06 fade l 0.004 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+}
+
+# Plucked string, warm, decaying within 1.2 s.
+v_pluck() {
+  local f d; f=$(hz "$3"); d=$(imin "$2" 52920)
+  gen "$1" synth "${d}s" pluck "$f" lowpass 2500 fade h 0.003 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+}
+
+# Bright pluck with a square octave: the karate riff.
+v_koto() {
+  local f d; f=$(hz "$3"); d=$(imin "$2" 30870)
+  genc 2 "$1" synth "${d}s" pluck "$f" square "$(mul "$f" 2)" remix 1v0.8,2v0.08 \
+    lowpass 3500 fade l 0.002 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+}
+
+# Bass: a round sine with a little triangle.
+v_bass() {
+  local f; f=$(hz "$3")
+  genc 2 "$1" synth "$2s" sine "$f" triangle "$(mul "$f" 2)" remix 1v0.8,2v0.12 \
+    fade h 0.01 -0 "$(awk -v l="$2" 'BEGIN { printf "%d", l * 0.8 }')s"
+}
+
+# Pad chord: NOTE is "C4-E4-G4"; slow swell in and out over the whole length.
+v_pad() {
+  local o=$1 len=$2 note i=0 ins=()
+  for note in ${3//-/ }; do
+    i=$((i + 1))
+    genc 2 "$o.n$i.wav" synth "${len}s" triangle "$(hz "$note")" sine "$(mul "$(hz "$note")" 1.003)" remix 1v0.5,2v0.5
+    ins+=("$o.n$i.wav")
+  done
+  mix "$o" "${ins[@]}" -- lowpass 1400 \
+    fade h 0.6 -0 "$(awk -v l="$len" 'BEGIN { printf "%d", l * 0.45 }')s"
+  rm -f "${ins[@]}"
+}
+
+# Percussion of the karate riff: B boom drum, S snap, W woodblock, G gong.
+v_drum() {
+  local o=$1 len=$2 d
+  case $3 in
+    B) d=$(imin "$len" 15435)
+       genc 2 "$o" synth "${d}s" sine 120:42 brownnoise remix 1v0.9,2v0.25 lowpass 900 \
+         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
+    S) d=$(imin "$len" 6615)
+       genc 2 "$o" synth "${d}s" whitenoise sine 330:180 remix 1v0.7,2v0.4 bandpass 1800 1.2q \
+         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
+    W) d=$(imin "$len" 3087)
+       genc 2 "$o" synth "${d}s" sine 1250 sine 2480 remix 1v0.7,2v0.3 \
+         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
+    G) d=$len
+       genc 5 "$o" synth "${d}s" sine 147 sine 211 sine 296 sine 412 brownnoise \
+         remix 1v0.5,2v0.35,3v0.3,4v0.2,5v0.05 tremolo 5.25 20 lowpass 2500 fade l 0.003 -0 "${d}s" ;;
+  esac
+}
+
+# A footstep of a small bug; the token picks its pitch.
+v_step() {
+  local o=$1 len=$2 f d=1100
+  case $3 in a) f=760 ;; b) f=900 ;; c) f=640 ;; *) f=820 ;; esac
+  genc 2 "$o" synth "${d}s" sine "$f:$(mul "$f" 0.55)" pinknoise remix 1v0.8,2v0.35 bandpass "$(mul "$f" 2)" 1.5q \
+    fade h 0.001 -0 "${d}s" pad 0 "$(( len - d ))s"
+}
+
+# A leg tap of the spider: tiny, dry, high.
+v_tap() {
+  local o=$1 len=$2 f d=500
+  case $3 in a) f=2600 ;; b) f=3100 ;; c) f=2800 ;; *) f=3400 ;; esac
+  genc 2 "$o" synth "${d}s" whitenoise sine "$f" remix 1v0.5,2v0.5 bandpass "$f" 2q \
+    fade h 0.0005 -0 "${d}s" pad 0 "$(( len - d ))s"
+}
+
+# Gear clicks: t tick (ratchet pawl), k tock (tooth), c clunk (heavier tooth).
+v_gear() {
+  local o=$1 len=$2 d
+  case $3 in
+    t) d=1500; genc 3 "$o" synth "${d}s" whitenoise sine 2300 sine 3650 remix 1v0.3,2v0.5,3v0.3 highpass 900 ;;
+    k) d=2200; genc 3 "$o" synth "${d}s" whitenoise sine 1400 sine 2150 remix 1v0.3,2v0.6,3v0.25 highpass 500 ;;
+    c) d=3500; genc 3 "$o" synth "${d}s" brownnoise sine 330:260 sine 990 remix 1v0.4,2v0.7,3v0.2 lowpass 3000 ;;
+  esac
+  fx "$o" "$o.tmp.wav" fade l 0.0005 -0 "${d}s" pad 0 "$(( len - d ))s"
+  mv "$o.tmp.wav" "$o"
+}
+
+# A munch of the stag beetle: a crunchy burst cut from a bank of noise.
+v_munch() {
+  local o=$1 len=$2 d=6600 off
+  case $3 in a) off=0.3 ;; b) off=1.1 ;; c) off=1.9 ;; *) off=2.6 ;; esac
+  fx "$W/munch_bank.wav" "$o" trim "$off" "${d}s" fade h 0.004 -0 "${d}s" pad 0 "$(( len - d ))s"
+}
+
+# ===================================================================== loops
+
+make_start_screen_loop() {
+  # 100 beats a minute (a beat is 26460 samples), 12 bars of 4/4: 28.8 s.
+  local t=$W/ss beat=26460
+  seqt "$t.mel.wav" "$beat" v_mallet "
+    E5:1 G5:1 C6:1.5 B5:0.5   A5:2 E5:1 C5:1      F5:1 A5:1 C6:1 A5:1   G5:3 r:1
+    E5:1 G5:1 C6:1 D6:1       E6:1.5 D6:0.5 B5:2  A5:1 C6:1 F5:1 A5:1   G5:2 D5:1 r:1
+    C6:1 B5:1 A5:1 E5:1       F5:1 A5:1 C6:2      D6:1 C6:1 B5:1 D5:1   G5:3 r:1"
+  seqt "$t.echo.wav" "$beat" v_mallet "
+    r:4 r:2 C6:0.5 E6:0.5 r:1  r:4 r:3 D6:0.5 B5:0.5
+    r:4 r:2 G6:0.5 E6:0.5 r:1  r:4 r:3 B5:0.5 G5:0.5
+    r:4 r:2 A5:0.5 C6:0.5 r:1  r:4 r:3 B5:0.5 D6:0.5"
+  seqt "$t.pad.wav" "$beat" v_pad "
+    C4-E4-G4:4 A3-C4-E4:4 F3-A3-C4:4 G3-B3-D4:4
+    C4-E4-G4:4 G3-B3-E4:4 F3-A3-C4:4 G3-B3-D4:4
+    A3-C4-E4:4 F3-A3-C4:4 F3-A3-D4:2 G3-B3-D4:2 G3-B3-D4-F4:4"
+  seqt "$t.bass.wav" "$beat" v_bass "
+    C3:2 G2:2 A2:2 E3:2 F2:2 C3:2 G2:2 D3:2
+    C3:2 G2:2 E2:2 B2:2 F2:2 C3:2 G2:2 D3:2
+    A2:2 E3:2 F2:2 C3:2 D3:2 G2:2 G2:2 D3:2"
+  mix "$t.wav" -v 0.8 "$t.mel.wav" -v 0.3 "$t.echo.wav" -v 0.45 "$t.pad.wav" -v 0.55 "$t.bass.wav" -- trim 0 $(( beat * 48 ))s
+  fin start_screen_loop "$t.wav" "$BR_MUSIC"
+}
+
+# A bird call for the meadow: one of a few little songs.
+bird() {
+  local o=$1 kind=$2 p=$W/bird_$2
+  case $kind in
+    tweet)   # three quick rising tweets
+      gen "$p.a.wav" synth 0.07 sine 2900:3700 fade h 0.005 -0 0.04
+      sil "$p.g.wav" 0.06
+      cat_ "$o" "$p.a.wav" "$p.g.wav" "$p.a.wav" "$p.g.wav" "$p.a.wav" ;;
+    trill)   # a fast falling trill
+      gen "$p.a.wav" synth 0.035 sine 4300:3800 fade h 0.004 -0 0.02
+      sil "$p.g.wav" 0.02
+      cat_ "$o" "$p.a.wav" "$p.g.wav" "$p.a.wav" "$p.g.wav" "$p.a.wav" "$p.g.wav" "$p.a.wav" \
+        "$p.g.wav" "$p.a.wav" "$p.g.wav" "$p.a.wav" "$p.g.wav" "$p.a.wav" ;;
+    whistle) # a two-note "fee-bee"
+      gen "$p.a.wav" synth 0.22 sine 3300:3350 fade h 0.03 -0 0.08
+      sil "$p.g.wav" 0.05
+      gen "$p.b.wav" synth 0.28 sine 2750:2650 fade h 0.03 -0 0.12
+      cat_ "$o" "$p.a.wav" "$p.g.wav" "$p.b.wav" ;;
+    chirp)   # two rising chirps
+      gen "$p.a.wav" synth 0.12 sine 2400:4200 fade h 0.01 -0 0.05
+      sil "$p.g.wav" 0.1
+      cat_ "$o" "$p.a.wav" "$p.g.wav" "$p.a.wav" ;;
+  esac
+}
+
+make_pieva_loop_002() {
+  # 90 beats a minute (a beat is 29400 samples), 12 bars of 4/4: 32 s.
+  local t=$W/pv beat=29400 len=$(( 29400 * 48 ))
+  seqt "$t.mel.wav" "$beat" v_pluck "
+    A4:2 C5:2        D5:3 r:1        F4:1 G4:1 A4:2   G4:3 r:1
+    A4:1 C5:1 F5:2   E5:2 C5:2       D5:2 Bb4:2       C5:3 r:1
+    F4:2 A4:2        D5:2 C5:2       Bb4:2 A4:1 G4:1  E4:2 r:2"
+  seqt "$t.pad.wav" "$beat" v_pad "
+    F3-A3-C4:4 D3-F3-A3:4 Bb2-D3-F3:4 C3-E3-G3:4
+    F3-A3-C4:4 A2-C3-E3:4 Bb2-D3-F3:4 C3-E3-G3:4
+    D3-F3-A3:4 Bb2-D3-F3:4 G2-Bb2-D3:4 C3-E3-G3-Bb3:4"
+  seqt "$t.bass.wav" "$beat" v_bass "
+    F2:4 D2:4 Bb1:4 C2:4 F2:4 A1:4 Bb1:4 C2:4 D2:4 Bb1:4 G1:4 C2:4"
+  # A breeze in two slow gusts that overlap; both are silent at the loop point.
+  gen "$t.wind1.wav" synth "${len}s" brownnoise lowpass 700 highpass 90
+  wings "$t.wind1.wav" "$t.windA.wav" 0.03125
+  gen "$t.wind2.wav" synth "${len}s" pinknoise lowpass 1200 highpass 200
+  fx "$t.wind2.wav" "$t.wind2r.wav" reverse
+  wings "$t.wind2r.wav" "$t.windB.wav" 0.0625
+  mix "$t.wind.wav" -v 0.7 "$t.windA.wav" -v 0.3 "$t.windB.wav"
+  # Birds here and there, every call over well before the loop point.
+  local kind when k=0 placed=()
+  for kw in tweet:1.0 whistle:4.3 trill:7.8 chirp:11.2 tweet:14.9 whistle:19.6 trill:23.1 chirp:26.7 tweet:29.8; do
+    kind=${kw%%:*}; when=${kw#*:}; k=$((k + 1))
+    bird "$t.call$k.wav" "$kind"
+    fx "$t.call$k.wav" "$t.callp$k.wav" pitch "$(( (k % 3) * 60 - 60 ))" lowpass 7000
+    room "$t.callp$k.wav" "$t.callr$k.wav" 40 0.3
+    at "$t.callr$k.wav" "$t.placed$k.wav" "$when"
+    placed+=(-v 1 "$t.placed$k.wav")
+  done
+  sil "$t.base.wav" "${len}s"
+  mix "$t.birds.wav" -v 1 "$t.base.wav" "${placed[@]}" -- trim 0 "${len}s"
+  mix "$t.wav" -v 0.7 "$t.mel.wav" -v 0.4 "$t.pad.wav" -v 0.4 "$t.bass.wav" \
+    -v 0.25 "$t.wind.wav" -v 0.22 "$t.birds.wav" -- trim 0 "${len}s"
+  fin pieva_loop_002 "$t.wav" "$BR_MUSIC"
+}
+
+make_karate_bug() {
+  # Karate music: 126 beats a minute (an eighth is 10500 samples), 4 bars: 7.6 s.
+  local t=$W/kb e=10500
+  seqt "$t.boom.wav" $e v_drum "B:3 B:1 B:2 r:2  B:3 B:1 B:2 r:2  B:3 B:1 B:2 r:2  B:2 B:1 B:1 B:1 B:1 B:1 B:1"
+  seqt "$t.snap.wav" $e v_drum "r:2 S:2 r:2 S:2  r:2 S:2 r:2 S:2  r:2 S:2 r:2 S:2  r:2 S:2 S:1 S:1 S:1 S:1"
+  seqt "$t.wood.wav" $e v_drum "r:1 W:1 r:3 W:1 W:1 W:1  r:1 W:1 r:3 W:1 W:1 W:1  r:1 W:1 r:3 W:1 W:1 W:1  W:1 W:1 W:1 W:1 r:4"
+  seqt "$t.gong.wav" $e v_drum "G:16 r:16"
+  seqt "$t.riff.wav" $e v_koto "
+    A4:1 r:1 A4:1 C5:1 D5:2 E5:1 D5:1   C5:1 A4:1 G4:2 A4:4
+    A4:1 r:1 A4:1 C5:1 D5:1 E5:1 G5:2   E5:1 D5:1 C5:1 D5:1 A4:4"
+  mix "$t.wav" -v 0.9 "$t.boom.wav" -v 0.45 "$t.snap.wav" -v 0.3 "$t.wood.wav" -v 0.4 "$t.gong.wav" -v 0.55 "$t.riff.wav" -- trim 0 $(( e * 32 ))s
+  fin karate_bug "$t.wav"
+}
+
+make_snoring_003() {
+  # One breath: in (a soft rattle), out (a little whistle), rest: 3.6 s.
+  local t=$W/sn
+  genc 2 "$t.in0.wav" synth 1.4 brownnoise sawtooth 105:125 remix 1v0.6,2v0.25 lowpass 900 highpass 120
+  wings "$t.in0.wav" "$t.in1.wav" 30
+  fx "$t.in1.wav" "$t.in.wav" fade h 0.7 -0 0.5
+  sil "$t.g1.wav" 0.2
+  genc 2 "$t.out.wav" synth 1.4 pinknoise sine 1150:820 remix 1v0.7,2v0.12 highpass 300 lowpass 2600 fade h 0.15 -0 1.0
+  sil "$t.g2.wav" 0.6
+  cat_ "$t.wav" "$t.in.wav" "$t.g1.wav" "$t.out.wav" "$t.g2.wav"
+  fin snoring_003 "$t.wav"
+}
+
+# buzz OUT RATE "F1:F2 F2:F3 ..." SEGLEN WAVE: a fly's buzz whose pitch glides
+# along the segments, pulsed by its wing beat RATE. Segments start where the
+# pulse is silent, so their joins cannot be heard; the glides return to the
+# first pitch, so the result loops.
+buzz() {
+  local o=$1 rate=$2 sweeps=$3 seg=$4 wave=$5 k=0 parts=() s
+  for s in $sweeps; do
+    k=$((k + 1))
+    genc 2 "$o.s$k.wav" synth "$seg" "$wave" "$s" "$wave" "$(awk -v s="$s" 'BEGIN { split(s, f, ":"); printf "%.2f:%.2f", f[1] * 1.012, f[2] * 1.012 }')" remix 1v0.5,2v0.5
+    parts+=("$o.s$k.wav")
+  done
+  sx "${parts[@]}" -b 24 "$o.raw.wav"
+  wings "$o.raw.wav" "$o" "$rate"
+  rm -f "${parts[@]}" "$o.raw.wav"
+}
+
+make_fly_loops() {
+  local t=$W/fl
+  buzz "$t.1.wav" 40 "190:216 216:200 200:228 228:190" 0.5 sawtooth
+  fx "$t.1.wav" "$t.fly_fly.wav" lowpass 2600 highpass 120
+  fin fly_fly "$t.fly_fly.wav"
+  buzz "$t.2.wav" 36 "232:262 262:246 246:270 270:232" 0.5 sawtooth
+  fx "$t.2.wav" "$t.fly_fly_2.wav" lowpass 3000 highpass 150
+  fin fly_fly_2 "$t.fly_fly_2.wav"
+  buzz "$t.3.wav" 48 "260:330 330:280 280:345 345:300 300:350 350:270 270:320 320:290 290:340 340:275 275:335 335:260" 0.125 square
+  fx "$t.3.wav" "$t.fly_nervous.wav" lowpass 3200 highpass 150
+  fin fly_nervous "$t.fly_nervous.wav"
+  # The ladybug's own wings: soft, round, lower.
+  buzz "$t.lb.wav" 30 "150:162 162:150" 1 triangle
+  fx "$t.lb.wav" "$t.lb_fly_loop.wav" lowpass 1200 highpass 80
+  fin lb_fly_loop "$t.lb_fly_loop.wav"
+  # The stag beetle: heavy, deep wings.
+  buzz "$t.ev.wav" 25 "92:104 104:96 96:108 108:92" 0.5 sawtooth
+  fx "$t.ev.wav" "$t.ev_fly_in.wav" lowpass 1400 highpass 50
+  fin ev_fly_in "$t.ev_fly_in.wav"
+}
+
+make_step_loops() {
+  # Pitter-patter of the ladybug's feet: 10 steps in 1.2 s; walking: 6 steps.
+  seqt "$W/run5.wav" 5292 v_step "a:1 b:1 a:1 b:1 c:1 b:1 a:1 b:1 a:1 d:1"
+  fin ladybird_run_005 "$W/run5.wav"
+  seqt "$W/run3.wav" 8820 v_step "a:1 b:1 c:1 b:1 a:1 d:1"
+  fin ladybird_run_003 "$W/run3.wav"
+  # The spider's many legs: 14 taps a second.
+  seqt "$W/srun.wav" 3150 v_tap "a:1 b:1 c:1 d:1 b:1 a:1 d:1 c:1 a:1 c:1 b:1 d:1 a:1 b:1"
+  fin spider_run "$W/srun.wav"
+}
+
+make_gear_loops() {
+  # Winding: a ratchet, 10 clicks a second, every fifth one heavier.
+  seqt "$W/g2.wav" 4410 v_gear "c:1 t:1 t:1 t:1 t:1 c:1 t:1 t:1 t:1 t:1"
+  fin gear_002 "$W/g2.wav"
+  # Turning gear train: tick-tock of teeth, a clunk every fourth, 2 s.
+  seqt "$W/gw.wav" 7350 v_gear "c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1"
+  fin gear_wheel "$W/gw.wav"
+}
+
+make_ev_eat() {
+  # The stag beetle munching: crunch crunch, crunch, ... 2.4 s.
+  gen "$W/munch_bank.wav" synth 3 whitenoise synth sine amod 70 tremolo 13 60 bandpass 2600 0.8q lowpass 5000
+  seqt "$W/eat.wav" 2205 v_munch "a:6 b:6 r:4 c:6 d:8 a:6 b:6 r:6 c:6 r:6"
+  fin ev_eat "$W/eat.wav"
+}
+
+# ================================================================= one-shots
+
+make_ui() {
+  local t=$W/ui
+  # arrow_butt: a bright friendly bip.
+  genc 2 "$t.arrow0.wav" synth 0.1 sine 1150:1750 sine 2300:3500 remix 1v0.8,2v0.18 fade h 0.003 -0 0.07
+  room "$t.arrow0.wav" "$t.arrow.wav" 15 0.08
+  fin arrow_butt "$t.arrow.wav"
+  # click_out: softer and duller than the arrow.
+  genc 2 "$t.click.wav" synth 0.05 sine 620:240 pinknoise remix 1v0.8,2v0.25 lowpass 1400 \
+    fade h 0.002 -0 0.045 pad 0 0.03
+  fin click_out "$t.click.wav"
+  # ok: a friendly rising three-note chime.
+  seqt "$t.ok1.wav" 3528 v_mallet "C6:1 E6:1 G6:10"
+  seqt "$t.ok2.wav" 3528 v_mallet "r:2 C7:10"
+  mix "$t.ok0.wav" -v 0.8 "$t.ok1.wav" -v 0.25 "$t.ok2.wav"
+  room "$t.ok0.wav" "$t.ok.wav" 30 0.25
+  fin ok "$t.ok.wav"
+  # menu_take: a bloop up into the bag with a sparkle.
+  gen "$t.mt1.wav" synth 0.08 sine 500:1300 fade h 0.003 -0 0.05
+  seqt "$t.mt2.wav" 2646 v_mallet "r:1 E6:1 B6:5"
+  mix "$t.mt0.wav" -v 0.7 "$t.mt1.wav" -v 0.5 "$t.mt2.wav"
+  room "$t.mt0.wav" "$t.mt.wav" 20 0.1
+  fin menu_take "$t.mt.wav"
+}
+
+make_piene() {
+  local t=$W/pi
+  # piene_click_001: tapping a dandelion: a soft pop and a plucked note.
+  gen "$t.pop.wav" synth 0.05 sine 700:1600 fade h 0.002 -0 0.04
+  gen "$t.pl.wav" synth 0.35 pluck G5 lowpass 3000 fade h 0.002 -0 0.3
+  mix "$t.click0.wav" -v 0.5 "$t.pop.wav" -v 0.8 "$t.pl.wav"
+  room "$t.click0.wav" "$t.click.wav" 20 0.1
+  fin piene_click_001 "$t.click.wav"
+  # stretch_piene_001_1: the stem stretches like a rubber band.
+  genc 2 "$t.st1.wav" synth 0.8 sawtooth 180:430 sine 360:860 remix 1v0.35,2v0.6 \
+    tremolo 18 45 lowpass 1300 fade h 0.05 -0 0.25
+  fin stretch_piene_001_1 "$t.st1.wav"
+  # stretch_piene_002_1: a longer stretch that ends in a springy wobble.
+  genc 2 "$t.st2a.wav" synth 0.75 sawtooth 170:460 sine 340:920 remix 1v0.35,2v0.6 \
+    tremolo 16 45 lowpass 1300 fade h 0.05 -0 0.05
+  gen "$t.st2b.wav" synth 0.6 sine 460 bend 0,500,0.08 0,-700,0.08 0,500,0.08 0,-400,0.08 0,250,0.08 \
+    fade h 0.01 -0 0.4
+  cat_ "$t.st2.wav" "$t.st2a.wav" "$t.st2b.wav"
+  fin stretch_piene_002_1 "$t.st2.wav"
+  # piene_bum: bumping into a dandelion: a soft thump, the flower sways.
+  gen "$t.th.wav" synth 0.22 sine 120:55 fade l 0.002 -0 0.2
+  gen "$t.sw.wav" synth 0.6 sine 300 bend 0.05,400,0.1 0,-600,0.1 0,400,0.1 0,-250,0.1 fade h 0.05 -0 0.4
+  mix "$t.bum.wav" -v 0.9 "$t.th.wav" -v 0.45 "$t.sw.wav"
+  fin piene_bum "$t.bum.wav"
+}
+
+make_moves() {
+  local t=$W/mv
+  # move_fast_004: a stone or a body moving fast.
+  whoosh "$t.m4.wav" 0.45 400:1600 500 fade q 0.15 -0 0.28
+  fin move_fast_004 "$t.m4.wav"
+  # move_fast_005: the ladybug's quick move, lighter and higher.
+  whoosh "$t.m5.wav" 0.3 900:2500 600 fade q 0.07 -0 0.2
+  fin move_fast_005 "$t.m5.wav"
+  # rikosetas_005: a ricochet: a tick, then a falling ping with echoes.
+  gen "$t.tk.wav" synth 0.01 whitenoise highpass 2000 fade h 0 -0 0.008
+  gen "$t.pg.wav" synth 0.42 sine 3300:900 fade l 0.002 -0 0.35
+  cat_ "$t.rk.wav" "$t.tk.wav" "$t.pg.wav"
+  # echo cannot work with the automatic headroom of sx: leave room by hand.
+  sox -R -D -V1 "$t.rk.wav" -b 24 "$t.rk0.wav" gain -6 pad 0 0.2 echo 0.8 0.7 70 0.3 140 0.15
+  fx "$t.rk0.wav" "$t.rk1.wav" fade q 0 -0 0.2
+  fin rikosetas_005 "$t.rk1.wav"
+}
+
+make_lb_flight() {
+  local t=$W/lf
+  # lb_start_and_lift_002: the wings spin up and she lifts off.
+  genc 2 "$t.sl0.wav" synth 1.2 triangle 80:165 sine 160:330 remix 1v0.6,2v0.3
+  wings "$t.sl0.wav" "$t.sl1.wav" 15:30
+  whoosh "$t.sl2.wav" 1.2 500:1700 500
+  mix "$t.sl.wav" -v 0.8 "$t.sl1.wav" -v 0.35 "$t.sl2.wav" -- lowpass 2500 fade h 0.35 -0 0.3
+  fin lb_start_and_lift_002 "$t.sl.wav"
+  # lb_fly_in: flying in, growing louder.
+  whoosh "$t.fi0.wav" 0.8 500:1400 700
+  wings "$t.fi0.wav" "$t.fi1.wav" 28
+  mix "$t.fi.wav" -v 0.6 "$t.fi0.wav" -v 0.5 "$t.fi1.wav" -- fade q 0.55 -0 0.15
+  fin lb_fly_in "$t.fi.wav"
+  # lb_fly_out: flying off, fading away.
+  whoosh "$t.fo0.wav" 0.8 1500:500 700
+  wings "$t.fo0.wav" "$t.fo1.wav" 28
+  mix "$t.fo.wav" -v 0.6 "$t.fo0.wav" -v 0.5 "$t.fo1.wav" -- fade q 0.04 -0 0.65
+  fin lb_fly_out "$t.fo.wav"
+  # lb_fly_shot: shooting across like an arrow.
+  whoosh "$t.fs.wav" 0.35 2600:700 900 fade q 0.02 -0 0.28
+  fin lb_fly_shot "$t.fs.wav"
+  # lb_fly_by: passing by: swells up, pitch drops as she passes.
+  whoosh "$t.fb0.wav" 1.1 1700:600 600
+  wings "$t.fb0.wav" "$t.fb1.wav" 30
+  mix "$t.fb.wav" -v 0.6 "$t.fb0.wav" -v 0.5 "$t.fb1.wav" -- fade h 0.5 -0 0.55
+  fin lb_fly_by "$t.fb.wav"
+  # lb_stabdo: braking in mid-air: a cartoon squeak with a scrape of air.
+  genc 2 "$t.sb0.wav" synth 0.5 sawtooth 1400:950 sine 2800:1900 remix 1v0.4,2v0.3 tremolo 32 60 lowpass 3200
+  whoosh "$t.sb1.wav" 0.5 2200:1200 800
+  mix "$t.sb.wav" -v 0.7 "$t.sb0.wav" -v 0.4 "$t.sb1.wav" -- fade q 0.02 -0 0.18
+  fin lb_stabdo "$t.sb.wav"
+  # lb_drag_hard: pulling something heavy: a strained little "hnnng" over a creak.
+  say "$t.dh0.wav" "hnnnng!" 600 0.9 -s 110
+  fx "$t.dh0.wav" "$t.dh1.wav" tremolo 9 40
+  genc 2 "$t.dh2.wav" synth 0.7 sawtooth 90:110 brownnoise remix 1v0.5,2v0.2 tremolo 14 80 lowpass 800 fade h 0.1 -0 0.2
+  mix "$t.dh.wav" -v 0.9 "$t.dh1.wav" -v 0.3 "$t.dh2.wav"
+  fin lb_drag_hard "$t.dh.wav"
+}
+
+make_lb_voice() {
+  local t=$W/lv
+  say "$t.hey.wav" "hey!" 700 1.15;                 fin lb_hey "$t.hey.wav"
+  say "$t.ok.wav" "okay!" 700 1.2;                  fin lb_ok "$t.ok.wav"
+  say "$t.sp.wav" "bah dee bah boo?" 800 1.35 -s 170; fin lb_speak "$t.sp.wav"
+  say "$t.ji.wav" "jibby jee!" 800 1.3 -s 170;      fin lb_speak_ji "$t.ji.wav"
+  say "$t.cl.wav" "huh?" 800 1.2;                   fin lb_click "$t.cl.wav"
+  say "$t.j1.wav" "yay!" 750 1.1;                   fin lb_jehu "$t.j1.wav"
+  say "$t.j2.wav" "wheee!" 800 1.0;                 fin lb_jehu2 "$t.j2.wav"
+  say "$t.j3.wav" "yippee!" 750 1.15;               fin lb_jehu3 "$t.j3.wav"
+  # lb_scary: a frightened, trembling "eek!".
+  say "$t.sc0.wav" "eeek!" 800 1.1
+  fx "$t.sc0.wav" "$t.sc.wav" tremolo 11 45
+  fin lb_scary "$t.sc.wav"
+  # lb_kiss: a smack of the lips, then "mwah".
+  gen "$t.sm.wav" synth 0.03 sine 1600:700 fade h 0.001 -0 0.025
+  say "$t.mw.wav" "mwah!" 750 1.2
+  cat_ "$t.ks.wav" "$t.sm.wav" "$t.mw.wav"
+  fin lb_kiss "$t.ks.wav"
+  # lb_inlove: a dreamy, falling "aww" with a shimmer of chimes.
+  say "$t.il0.wav" "awww" 650 1.0 -s 90 -p 70
+  seqt "$t.il1.wav" 4410 v_mallet "G6:1 E6:1 C6:1 G5:9"
+  mix "$t.il.wav" -v 0.9 "$t.il0.wav" -v 0.2 "$t.il1.wav" -- fade q 0 -0 0.3
+  fin lb_inlove "$t.il.wav"
+}
+
+make_items() {
+  local t=$W/it
+  # flag_take: a flap of cloth and a happy blip.
+  whoosh "$t.fl0.wav" 0.25 900:1800 900
+  wings "$t.fl0.wav" "$t.fl1.wav" 24
+  gen "$t.fl2.wav" synth 0.12 sine 880:1760 fade h 0.005 -0 0.08
+  at "$t.fl2.wav" "$t.fl3.wav" 0.16
+  mix "$t.ft.wav" -v 0.7 "$t.fl1.wav" -v 0.5 "$t.fl3.wav"
+  fin flag_take "$t.ft.wav"
+  # flag_put: a pole slotted into its hole: thup and tick.
+  gen "$t.fp0.wav" synth 0.14 sine 230:90 fade l 0.002 -0 0.13
+  gen "$t.fp1.wav" synth 0.012 whitenoise highpass 2000 fade h 0 -0 0.01
+  mix "$t.fp.wav" -v 0.9 "$t.fp0.wav" -v 0.4 "$t.fp1.wav" -- pad 0 0.1
+  fin flag_put "$t.fp.wav"
+  # ant_flag: an ant waves its flag: flutter and a little whistle.
+  whoosh "$t.af0.wav" 0.6 1200:1900 800
+  wings "$t.af0.wav" "$t.af1.wav" 20
+  gen "$t.af2.wav" synth 0.12 sine 2000:2800 fade h 0.01 -0 0.06
+  sil "$t.afg.wav" 0.06
+  cat_ "$t.af3.wav" "$t.af2.wav" "$t.afg.wav" "$t.af2.wav"
+  mix "$t.af.wav" -v 0.5 "$t.af1.wav" -v 0.55 "$t.af3.wav" -- fade h 0.02 -0 0.2
+  fin ant_flag "$t.af.wav"
+  # apple_put: a soft thud and a small bounce.
+  gen "$t.ap0.wav" synth 0.15 sine 160:80 fade l 0.002 -0 0.14
+  gen "$t.ap1.wav" synth 0.08 sine 210:110 fade l 0.002 -0 0.07
+  at "$t.ap1.wav" "$t.ap2.wav" 0.16
+  mix "$t.ap.wav" -v 0.9 "$t.ap0.wav" -v 0.45 "$t.ap2.wav" -- pad 0 0.05
+  fin apple_put "$t.ap.wav"
+}
+
+make_catapult() {
+  local t=$W/ct
+  # katapultas_stone_001: a stone dropped into the wooden arm: clunk.
+  gen "$t.s0.wav" synth 0.28 sine 140:60 fade l 0.002 -0 0.26
+  gen "$t.s1.wav" synth 0.05 brownnoise lowpass 900 fade h 0.001 -0 0.045
+  gen "$t.s2.wav" synth 0.05 sine 520:300 fade l 0.001 -0 0.045
+  mix "$t.st.wav" -v 0.9 "$t.s0.wav" -v 0.5 "$t.s1.wav" -v 0.35 "$t.s2.wav" -- pad 0 0.05
+  fin katapultas_stone_001 "$t.st.wav"
+  # katapultas_fire: the arm creaks, lets go with a thwack, the stone flies.
+  genc 2 "$t.c0.wav" synth 0.45 sawtooth 65:95 sawtooth 131:190 remix 1v0.6,2v0.3 \
+    tremolo 14 90 bandpass 900 0.7q fade h 0.1 -0 0.03
+  gen "$t.c1.wav" synth 0.3 sine 95:42 fade l 0.001 -0 0.28
+  gen "$t.c2.wav" synth 0.06 whitenoise lowpass 3000 fade h 0.001 -0 0.055
+  mix "$t.c3.wav" -v 0.9 "$t.c1.wav" -v 0.6 "$t.c2.wav"
+  whoosh "$t.c4.wav" 0.5 1200:400 500 fade q 0.05 -0 0.4
+  at "$t.c3.wav" "$t.c5.wav" 0.45
+  at "$t.c4.wav" "$t.c6.wav" 0.5
+  mix "$t.fire.wav" -v 0.7 "$t.c0.wav" -v 1 "$t.c5.wav" -v 0.5 "$t.c6.wav"
+  fin katapultas_fire "$t.fire.wav"
+  # katapultas_fire_away: a stone tumbling away through the air.
+  whoosh "$t.a0.wav" 1.0 1200:300 400
+  fx "$t.a0.wav" "$t.away.wav" tremolo 6 40 fade q 0.1 -0 0.8
+  fin katapultas_fire_away "$t.away.wav"
+  # bum: a stone landing softly in the grass.
+  genc 2 "$t.b0.wav" synth 0.38 sine 110:45 brownnoise remix 1v0.85,2v0.2 lowpass 600 fade l 0.002 -0 0.36
+  fin bum "$t.b0.wav"
+  # bum2: a stone bonks the beetle: thump and a hollow cartoon bonk.
+  gen "$t.b1.wav" synth 0.25 sine 110:50 fade l 0.002 -0 0.24
+  genc 2 "$t.b2.wav" synth 0.3 sine 620:430 sine 930:645 remix 1v0.6,2v0.3 fade l 0.002 -0 0.28
+  mix "$t.bum2a.wav" -v 0.8 "$t.b1.wav" -v 0.6 "$t.b2.wav"
+  room "$t.bum2a.wav" "$t.bum2.wav" 20 0.15
+  fin bum2 "$t.bum2.wav"
+}
+
+make_doors() {
+  local t=$W/dr
+  # unlock_door: a key turns: click, then a heavier clack.
+  genc 4 "$t.u0.wav" synth 0.05 sine 2500 sine 3900 sine 5200 whitenoise remix 1v0.4,2v0.3,3v0.2,4v0.2 fade l 0.0005 -0 0.048
+  genc 4 "$t.u1.wav" synth 0.08 sine 1800 sine 2700 sine 210:150 whitenoise remix 1v0.4,2v0.3,3v0.5,4v0.2 fade l 0.0005 -0 0.078
+  sil "$t.ug.wav" 0.12
+  cat_ "$t.un0.wav" "$t.u0.wav" "$t.ug.wav" "$t.u1.wav"
+  room "$t.un0.wav" "$t.un.wav" 15 0.15
+  fin unlock_door "$t.un.wav"
+  # door_hit: small wooden doors knock against their stop.
+  genc 3 "$t.dh.wav" synth 0.2 sine 180:110 sine 430:300 pinknoise remix 1v0.7,2v0.35,3v0.15 lowpass 2500 fade l 0.001 -0 0.19
+  room "$t.dh.wav" "$t.door.wav" 15 0.08
+  fin door_hit "$t.door.wav"
+  # car_doors_close: two toy car doors shut: ka-chunk, ka-chunk.
+  genc 3 "$t.cd0.wav" synth 0.12 sine 160:80 whitenoise sine 1800 remix 1v0.8,2v0.15,3v0.1 lowpass 4000 fade l 0.001 -0 0.11
+  sil "$t.cdg.wav" 0.1
+  cat_ "$t.cd.wav" "$t.cd0.wav" "$t.cdg.wav" "$t.cd0.wav" -- pad 0 0.1
+  fin car_doors_close "$t.cd.wav"
+  # car_out: a beep-beep, then the little motor whirs off.
+  gen "$t.h0.wav" synth 0.09 square 660 lowpass 2200 fade h 0.005 -0 0.02
+  sil "$t.hg.wav" 0.07
+  cat_ "$t.h1.wav" "$t.h0.wav" "$t.hg.wav" "$t.h0.wav"
+  genc 2 "$t.m0.wav" synth 1.5 sawtooth 170:420 square 85:210 remix 1v0.5,2v0.3 lowpass 1800
+  wings "$t.m0.wav" "$t.m1.wav" 18:34 50
+  mix "$t.m2.wav" -v 0.5 "$t.m0.wav" -v 0.6 "$t.m1.wav" -- fade q 0.15 -0 0.9
+  at "$t.m2.wav" "$t.m3.wav" 0.3
+  mix "$t.car.wav" -v 0.6 "$t.h1.wav" -v 0.8 "$t.m3.wav"
+  fin car_out "$t.car.wav"
+}
+
+make_flies() {
+  local t=$W/fo
+  # fly_karate_out: the flies flee in a hurry, buzzing higher as they go.
+  genc 3 "$t.k0.wav" synth 1.3 sawtooth 230:470 sawtooth 260:520 sawtooth 300:600 remix 1v0.35,2v0.35,3v0.3
+  wings "$t.k0.wav" "$t.k1.wav" 40
+  whoosh "$t.k2.wav" 1.3 900:2200 800
+  mix "$t.ko.wav" -v 0.6 "$t.k1.wav" -v 0.4 "$t.k0.wav" -v 0.3 "$t.k2.wav" -- lowpass 3000 fade q 0.05 -0 1.0
+  fin fly_karate_out "$t.ko.wav"
+  # fly_laugh, fly_laugh2: the flies giggle, buzzy and nasal.
+  say "$t.l1.wav" "hee hee hee!" 900 1.3 -s 170 -p 99
+  fx "$t.l1.wav" "$t.l1b.wav" tremolo 38 55
+  fin fly_laugh "$t.l1b.wav"
+  say "$t.l2.wav" "ha ha ha!" 600 1.25 -s 170 -p 80
+  fx "$t.l2.wav" "$t.l2b.wav" tremolo 32 55
+  fin fly_laugh2 "$t.l2b.wav"
+}
+
+make_spider() {
+  local t=$W/sp
+  # spider_jump_up: a springy boing upwards.
+  genc 2 "$t.ju.wav" synth 0.45 triangle 190:700 sine 380:1400 remix 1v0.7,2v0.2 tremolo 14 35 fade h 0.005 -0 0.25
+  fin spider_jump_up "$t.ju.wav"
+  # spider_jump_down: a boing downwards and a soft landing.
+  genc 2 "$t.jd0.wav" synth 0.35 triangle 700:200 sine 1400:400 remix 1v0.7,2v0.2 tremolo 14 35 fade h 0.005 -0 0.1
+  gen "$t.jd1.wav" synth 0.16 sine 100:50 fade l 0.002 -0 0.15
+  cat_ "$t.jd.wav" "$t.jd0.wav" "$t.jd1.wav"
+  fin spider_jump_down "$t.jd.wav"
+  # spider_scary: a silly, low "rawr" with a growl under it.
+  espeak-ng -v en-us -p 20 -s 120 -w "$t.sc_raw.wav" "rawrr!"
+  trim_silence "$t.sc_raw.wav" "$t.sc_cut.wav"
+  fx "$t.sc_cut.wav" "$t.sc00.wav" tremolo 24 50 pitch -150 rate $R
+  room "$t.sc00.wav" "$t.sc1.wav" 25 0.15
+  genc 2 "$t.sc2.wav" synth 0.7 sawtooth 68:58 brownnoise remix 1v0.5,2v0.3 tremolo 22 80 lowpass 700 fade h 0.05 -0 0.3
+  mix "$t.sc.wav" -v 0.9 "$t.sc1.wav" -v 0.4 "$t.sc2.wav" -- fade q 0 -0 0.1
+  fin spider_scary "$t.sc.wav"
+  # spider_catch: a quick snatch and a snap.
+  whoosh "$t.ca0.wav" 0.2 800:2400 800 fade q 0.1 -0 0.06
+  genc 2 "$t.ca1.wav" synth 0.06 whitenoise sine 1300:600 remix 1v0.4,2v0.6 highpass 400 fade l 0.001 -0 0.058
+  cat_ "$t.caa.wav" "$t.ca0.wav" "$t.ca1.wav"
+  room "$t.caa.wav" "$t.ca.wav" 15 0.12
+  fin spider_catch "$t.ca.wav"
+  # spider_roll: spinning a fly up in silk: a whirring wrap.
+  whoosh "$t.r0.wav" 0.8 700:1900 700
+  wings "$t.r0.wav" "$t.r2.wav" 18:30
+  fx "$t.r2.wav" "$t.roll.wav" fade h 0.1 -0 0.25
+  fin spider_roll "$t.roll.wav"
+  # spider_fly_out: zipping up a thread into the web.
+  genc 2 "$t.z0.wav" synth 0.6 sawtooth 300:1500 sine 600:3000 remix 1v0.5,2v0.2 lowpass 3500
+  wings "$t.z0.wav" "$t.z1.wav" 40
+  whoosh "$t.z2.wav" 0.6 700:2500 700
+  mix "$t.zo.wav" -v 0.6 "$t.z1.wav" -v 0.4 "$t.z2.wav" -- fade q 0.05 -0 0.3
+  fin spider_fly_out "$t.zo.wav"
+  # spider_climb: one pull up the thread: a short rising zwip.
+  genc 2 "$t.cl0.wav" synth 0.16 sine 480:950 whitenoise remix 1v0.7,2v0.08 tremolo 30 40 fade h 0.01 -0 0.08
+  fx "$t.cl0.wav" "$t.cl.wav" pad 0 0.06
+  fin spider_climb "$t.cl.wav"
+  # spider_put_fly: the fly is stuck to the web: a sticky little boing.
+  gen "$t.pf0.wav" synth 0.35 sine 330 bend 0,400,0.06 0,-600,0.06 0,400,0.06 0,-200,0.06 fade h 0.005 -0 0.2
+  gen "$t.pf1.wav" synth 0.1 brownnoise lowpass 1000 fade h 0.005 -0 0.08
+  mix "$t.pf.wav" -v 0.7 "$t.pf0.wav" -v 0.4 "$t.pf1.wav"
+  fin spider_put_fly "$t.pf.wav"
+}
+
+make_beetles() {
+  local t=$W/bt
+  # ev_click: the stag beetle clacks its pincers twice.
+  genc 2 "$t.c0.wav" synth 0.035 sine 900:600 whitenoise remix 1v0.7,2v0.25 bandpass 1300 1q fade l 0.001 -0 0.033
+  genc 2 "$t.c1.wav" synth 0.035 sine 780:520 whitenoise remix 1v0.7,2v0.25 bandpass 1150 1q fade l 0.001 -0 0.033
+  sil "$t.cg.wav" 0.06
+  cat_ "$t.click0.wav" "$t.c0.wav" "$t.cg.wav" "$t.c1.wav"
+  room "$t.click0.wav" "$t.click.wav" 15 0.1
+  fin ev_click "$t.click.wav"
+  # ev_start_2: the heavy beetle's wings start and it takes off.
+  genc 2 "$t.s0.wav" synth 1.3 sawtooth 48:110 sine 24:55 remix 1v0.6,2v0.4 lowpass 1300
+  wings "$t.s0.wav" "$t.s1.wav" 12:25
+  whoosh "$t.s2.wav" 1.3 300:900 400
+  mix "$t.st.wav" -v 0.5 "$t.s1.wav" -v 0.3 "$t.s0.wav" -v 0.35 "$t.s2.wav" -- fade h 0.4 -0 0.35
+  fin ev_start_2 "$t.st.wav"
+  # karate_bug_fight: "hi-yah!" and a chop.
+  say "$t.f0.wav" "hi yah!" 250 1.2 -p 40 -s 170
+  whoosh "$t.f1.wav" 0.18 700:2600 900 fade q 0.12 -0 0.05
+  genc 2 "$t.f2.wav" synth 0.12 whitenoise sine 180:70 remix 1v0.5,2v0.7 lowpass 2500 fade l 0.001 -0 0.11
+  cat_ "$t.f3.wav" "$t.f1.wav" "$t.f2.wav"
+  at "$t.f3.wav" "$t.f4.wav" 0.22
+  mix "$t.fight.wav" -v 0.9 "$t.f0.wav" -v 0.7 "$t.f4.wav" -- fade q 0 -0 0.1
+  fin karate_bug_fight "$t.fight.wav"
+  # karate_bug_jump: "hup!" and a leap.
+  say "$t.j0.wav" "hup!" 250 1.1 -p 40
+  whoosh "$t.j1.wav" 0.45 500:2000 700 fade q 0.05 -0 0.3
+  mix "$t.jump.wav" -v 0.9 "$t.j0.wav" -v 0.5 "$t.j1.wav"
+  fin karate_bug_jump "$t.jump.wav"
+}
+
+# ====================================================================== main
+
+make_start_screen_loop
+make_pieva_loop_002
+make_karate_bug
+make_snoring_003
+make_fly_loops
+make_step_loops
+make_gear_loops
+make_ev_eat
+make_ui
+make_piene
+make_moves
+make_lb_flight
+make_lb_voice
+make_items
+make_catapult
+make_doors
+make_flies
+make_spider
+make_beetles
+
+mkdir -p "$DEST"
+cp "$W"/mp3/*.mp3 "$DEST"/
+echo "make-sounds: $(ls "$W"/mp3 | wc -l) sounds in ${DEST#"$ROOT"/}"
