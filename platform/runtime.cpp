@@ -169,6 +169,7 @@ void Runtime::post(std::function<void()> fn) {
 void Runtime::tick() {
   ++tickCount_;
   nowMs_ = static_cast<double>(tickCount_) * frameMs();
+  if (pollHook) pollHook();
   std::vector<std::function<void()>> posted;
   {
     std::lock_guard<std::mutex> lock(postMutex_);

@@ -96,6 +96,8 @@ class Runtime {
 
   // Rendering is done by the window (every frame) or on request (headless screenshots).
   std::function<void()> renderHook;
+  // Devices (sound) poll here at the start of every tick, before posted tasks; reset() keeps it.
+  std::function<void()> pollHook;
 
  private:
   Runtime();
