@@ -5,6 +5,8 @@
 #include "platform/app_main.h"
 #include "platform/debug_log.h"
 #include "platform/headless/automation.h"
+#include "platform/files.h"
+#include "platform/render_service.h"
 #include "platform/runtime.h"
 
 namespace mg {
@@ -12,6 +14,9 @@ namespace mg {
 int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
   auto& rt = Runtime::instance();
   auto& au = Automation::instance();
+  // Text is measured with the shipped fonts and screenshots render on request, as in the window.
+  installTextMeasurer(Files::instance().installDir());
+  installHeadlessScreenshots();
   if (headlessSetupHook) headlessSetupHook(opts);
   NodePtr root = makeRoot(opts);
   if (root) rt.stage().addChild(root);

@@ -1,0 +1,78 @@
+// A few runs of the real executable: the automation's answer lines and the script runner.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the executable headless with the given extra arguments and standard input.
+Run runGame(const std::string& args, const std::string& input) {
+  fs::path dir = fs::temp_directory_path() / ("mg_exe_" + std::to_string(::getpid()) + "_" +
+                                              std::to_string(std::rand()));
+  fs::create_directories(dir / "storage");
+  std::ofstream(dir / "in.txt") << input;
+  std::string cmd = std::string(MG_BINARY_DIR) + "/mossglen --headless --install " + MG_BINARY_DIR +
+                    " --storage " + (dir / "storage").string() + " " + args + " < " + (dir / "in.txt").string() +
+                    " 2>" + (dir / "err.txt").string();
+  Run r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  fs::remove_all(dir);
+  return r;
+}
+
+TEST(Executable, AutomationAnswersOneLinePerCommandAndNothingElse) {
+  Run r = runGame("--automation", "wait 30\nget frame main\nfly to the moon\nquit\n");
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : r.out) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0], "ok");
+  EXPECT_EQ(lines[1].rfind("ok ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("error ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "ok");
+}
+
+TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
+  fs::path script = fs::temp_directory_path() / ("mg_script_" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "# a comment\nwait 3\nexpect frame main == 999\nwait 1\n";
+  Run bad = runGame("--script " + script.string(), "");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_TRUE(bad.out.empty()) << bad.out;
+  std::ofstream(script) << "wait 3\nexpect exists main == true\n";
+  Run good = runGame("--script " + script.string(), "");
+  EXPECT_EQ(good.status, 0);
+  fs::remove(script);
+}
+
+TEST(Executable, BadOptionsAreRefused) {
+  for (const char* args : {"--size 12", "--device tablet", "--now yesterday", "--bogus"}) {
+    Run r = runGame(args, "");
+    EXPECT_EQ(r.status, 2) << args;
+  }
+}
+
+}  // namespace
