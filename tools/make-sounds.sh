@@ -27,16 +27,20 @@ if [ -z "${KEEP_WORK:-}" ]; then trap 'rm -rf "$W"' EXIT; else echo "make-sounds
 mkdir -p "$W/mp3"
 
 R=44100          # sample rate of every intermediate and final file
-BR_FX=48         # kbit/s for effects and voices
+BR_FX=56         # kbit/s for effects and voices (the least that still leaves
+                 # room in the first frame for lame's gapless length tag)
 BR_MUSIC=64      # kbit/s for the two long music loops
 
 # ---------------------------------------------------------------- helpers ---
 
 # sox with repeatable noise (-R), no dither (silence stays exact zero) and
-# automatic headroom (-G) so that no intermediate step clips.
+# automatic headroom (-G) for the effects that may overshoot. -G does not
+# reach the output of synth nor the sum of a mix: see gen and mix for those.
 sx() { sox -R -D -G -V1 "$@"; }
 
-# gen OUT EFFECTS...: a new mono file made by sox synthesis.
+# gen OUT EFFECTS...: a new mono file made by sox synthesis. synth makes its
+# waves at full scale whatever -G did before it, so a filter that may ring
+# above that (sinc, bend on a square or a pure tone) gets a "gain -6" first.
 gen() { local o=$1; shift; sx -r $R -c 1 -n -b 24 "$o" "$@"; }
 
 # genc CHANNELS OUT EFFECTS...: synthesis on several channels (one synth
@@ -50,9 +54,22 @@ sil() { gen "$1" trim 0 "$2"; }
 cat_() { local o=$1; shift; local ins=() ; while [ $# -gt 0 ] && [ "$1" != -- ]; do ins+=("$1"); shift; done
   [ $# -gt 0 ] && shift; sx "${ins[@]}" -b 24 "$o" "$@"; }
 
-# mix OUT [-v VOL] IN [-v VOL] IN ... [-- EFFECTS]: the inputs sounding together.
-mix() { local o=$1; shift; local ins=(); while [ $# -gt 0 ] && [ "$1" != -- ]; do ins+=("$1"); shift; done
-  [ $# -gt 0 ] && shift; sx -m "${ins[@]}" -b 24 "$o" "$@"; }
+# mix OUT -v VOL IN -v VOL IN ... [-- EFFECTS]: the inputs sounding together,
+# each at its volume. sox clips the sum itself (no -G guard reaches it), so
+# when the volumes add up to more than 1 they are all scaled down alike.
+mix() {
+  local o=$1 ins=() vols=() sum scale i; shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    if [ "$1" = -v ]; then vols+=("$2"); shift 2; else ins+=("$1"); shift; fi
+  done
+  [ $# -gt 0 ] && shift
+  [ ${#vols[@]} -eq ${#ins[@]} ] || { echo "make-sounds: mix needs a volume for each input" >&2; exit 1; }
+  sum=$(printf '%s\n' "${vols[@]}" | awk '{ s += ($1 < 0 ? -$1 : $1) } END { print s }')
+  scale=$(awk -v s="$sum" 'BEGIN { print (s > 1 ? 1 / s : 1) }')
+  local args=()
+  for i in "${!ins[@]}"; do args+=(-v "$(mul "${vols[$i]}" "$scale")" "${ins[$i]}"); done
+  sx -m "${args[@]}" -b 24 "$o" "$@"
+}
 
 # fx IN OUT EFFECTS...: a processed copy.
 fx() { local i=$1 o=$2; shift 2; sx "$i" -b 24 "$o" "$@"; }
@@ -87,7 +104,10 @@ whoosh() {
   local o=$1 len=$2 sweep=$3 band=$4; shift 4
   gen "$W/whoosh_n.wav" synth "$len" whitenoise lowpass "$band" lowpass "$band"
   ring "$W/whoosh_n.wav" "$W/whoosh_r.wav" "$sweep"
-  fx "$W/whoosh_r.wav" "$o" "$@"
+  # A narrow band of noise is far quieter than a tone: bring it up to full
+  # level so that the volumes given when mixing mean the same for both.
+  sox -D -V1 "$W/whoosh_r.wav" -b 24 "$W/whoosh_l.wav" norm -1
+  fx "$W/whoosh_l.wav" "$o" "$@"
 }
 
 # wings IN OUT RATE [PHASE]: IN pulsed fully on and off RATE times a second
@@ -137,9 +157,26 @@ seqt() {
 # samples FILE: length in samples.
 samples() { soxi -s "$1"; }
 
-# fin NAME SRC [BITRATE]: normalise and encode to the final mp3.
+# rotate IN OUT [N]: the loop IN with its last N samples (default 441, 10 ms)
+# moved to the front. The loop itself is unchanged; its start just moves off
+# the first hit, into the silence that ends each event track, so that the
+# encoder's smearing of that hit does not reach the first sample.
+rotate() {
+  local n=${3:-441} len; len=$(samples "$1")
+  sx "$1" -b 24 "$W/rot_tail.wav" trim "$(( len - n ))s"
+  sx "$1" -b 24 "$W/rot_head.wav" trim 0 "$(( len - n ))s"
+  sx "$W/rot_tail.wav" "$W/rot_head.wav" -b 24 "$2"
+}
+
+# fin NAME SRC [BITRATE [LIFT]]: normalise and encode to the final mp3. LIFT
+# dB more for sounds made of sharp clicks and hits, whose few peaks would
+# otherwise set their level: the peaks are softly limited instead.
 fin() {
-  local n=$1 src=$2 br=${3:-$BR_FX}
+  local n=$1 src=$2 br=${3:-$BR_FX} lift=${4:-0}
+  if [ "$lift" != 0 ]; then
+    sox -R -D -V1 "$src" -b 24 "$W/lift_$n.wav" gain -n 0 gain -l "$lift"
+    src=$W/lift_$n.wav
+  fi
   sox -R -D -V1 "$src" -r $R -c 1 -b 16 "$W/final_$n.wav" norm -3
   lame --quiet -m m --cbr -b "$br" --resample 44.1 "$W/final_$n.wav" "$W/mp3/$n.mp3"
 }
@@ -148,24 +185,35 @@ fin() {
 # All take (OUT, LENGTH IN SAMPLES, NOTE) and fill exactly LENGTH samples,
 # beginning and ending in silence.
 
+# ring_env LEN NAT ATTACK: the envelope of a struck note as sox effects: a soft
+# ATTACK, a decay that would die away after NAT samples, cut short (with a
+# quick release) when the note gets only LEN samples, then silence to LEN.
+ring_env() {
+  local d; d=$(imin "$1" "$2")
+  echo fade h "$3" fade l 0 "$2s" "$2s" trim 0 "${d}s" fade h 0 -0 0.006 pad 0 "$(( $1 - d ))s"
+}
+
 # Soft mallet: a sine with two quiet overtones, decaying within 0.9 s.
 v_mallet() {
-  local f d; f=$(hz "$3"); d=$(imin "$2" 39690)
-  genc 3 "$1" synth "${d}s" sine "$f" sine "$(mul "$f" 2)" sine "$(mul "$f" 4)" \
-    remix 1v0.6,2v0.22,3v0.06 fade l 0.004 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+  local f n=39690; f=$(hz "$3")
+  # shellcheck disable=SC2046
+  genc 3 "$1" synth "${n}s" sine "$f" sine "$(mul "$f" 2)" sine "$(mul "$f" 4)" \
+    remix 1v0.6,2v0.22,3v0.06 $(ring_env "$2" $n 0.005)
 }
 
 # Plucked string, warm, decaying within 1.2 s.
 v_pluck() {
-  local f d; f=$(hz "$3"); d=$(imin "$2" 52920)
-  gen "$1" synth "${d}s" pluck "$f" lowpass 2500 fade h 0.003 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+  local f n=52920; f=$(hz "$3")
+  # shellcheck disable=SC2046
+  gen "$1" synth "${n}s" pluck "$f" lowpass 2500 $(ring_env "$2" $n 0.004)
 }
 
 # Bright pluck with a square octave: the karate riff.
 v_koto() {
-  local f d; f=$(hz "$3"); d=$(imin "$2" 30870)
-  genc 2 "$1" synth "${d}s" pluck "$f" square "$(mul "$f" 2)" remix 1v0.8,2v0.08 \
-    lowpass 3500 fade l 0.002 -0 "${d}s" pad 0 "$(( $2 - d ))s"
+  local f n=30870; f=$(hz "$3")
+  # shellcheck disable=SC2046
+  genc 2 "$1" synth "${n}s" pluck "$f" square "$(mul "$f" 2)" remix 1v0.8,2v0.08 \
+    sinc -3500 $(ring_env "$2" $n 0.002)
 }
 
 # Bass: a round sine with a little triangle.
@@ -181,11 +229,11 @@ v_pad() {
   for note in ${3//-/ }; do
     i=$((i + 1))
     genc 2 "$o.n$i.wav" synth "${len}s" triangle "$(hz "$note")" sine "$(mul "$(hz "$note")" 1.003)" remix 1v0.5,2v0.5
-    ins+=("$o.n$i.wav")
+    ins+=(-v 0.3 "$o.n$i.wav")
   done
   mix "$o" "${ins[@]}" -- lowpass 1400 \
     fade h 0.6 -0 "$(awk -v l="$len" 'BEGIN { printf "%d", l * 0.45 }')s"
-  rm -f "${ins[@]}"
+  rm -f "$o".n*.wav
 }
 
 # Percussion of the karate riff: B boom drum, S snap, W woodblock, G gong.
@@ -193,7 +241,7 @@ v_drum() {
   local o=$1 len=$2 d
   case $3 in
     B) d=$(imin "$len" 15435)
-       genc 2 "$o" synth "${d}s" sine 120:42 brownnoise remix 1v0.9,2v0.25 lowpass 900 \
+       genc 2 "$o" synth "${d}s" sine 160:48 brownnoise remix 1v0.9,2v0.3 lowpass 1200 \
          fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
     S) d=$(imin "$len" 6615)
        genc 2 "$o" synth "${d}s" whitenoise sine 330:180 remix 1v0.7,2v0.4 bandpass 1800 1.2q \
@@ -309,6 +357,7 @@ make_pieva_loop_002() {
   gen "$t.wind1.wav" synth "${len}s" brownnoise lowpass 700 highpass 90
   wings "$t.wind1.wav" "$t.windA.wav" 0.03125
   gen "$t.wind2.wav" synth "${len}s" pinknoise lowpass 1200 highpass 200
+  # (reversed, as both noises come from the same repeatable random numbers)
   fx "$t.wind2.wav" "$t.wind2r.wav" reverse
   wings "$t.wind2r.wav" "$t.windB.wav" 0.0625
   mix "$t.wind.wav" -v 0.7 "$t.windA.wav" -v 0.3 "$t.windB.wav"
@@ -317,13 +366,14 @@ make_pieva_loop_002() {
   for kw in tweet:1.0 whistle:4.3 trill:7.8 chirp:11.2 tweet:14.9 whistle:19.6 trill:23.1 chirp:26.7 tweet:29.8; do
     kind=${kw%%:*}; when=${kw#*:}; k=$((k + 1))
     bird "$t.call$k.wav" "$kind"
-    fx "$t.call$k.wav" "$t.callp$k.wav" pitch "$(( (k % 3) * 60 - 60 ))" lowpass 7000
+    fx "$t.call$k.wav" "$t.callp$k.wav" pitch "$(( (k % 3) * 60 - 60 ))" lowpass 7000 fade h 0 -0 0.01
     room "$t.callp$k.wav" "$t.callr$k.wav" 40 0.3
     at "$t.callr$k.wav" "$t.placed$k.wav" "$when"
     placed+=(-v 1 "$t.placed$k.wav")
   done
   sil "$t.base.wav" "${len}s"
-  mix "$t.birds.wav" -v 1 "$t.base.wav" "${placed[@]}" -- trim 0 "${len}s"
+  # The calls never overlap, so they are laid together at full volume.
+  sx -m -v 1 "$t.base.wav" "${placed[@]}" -b 24 "$t.birds.wav" trim 0 "${len}s"
   mix "$t.wav" -v 0.7 "$t.mel.wav" -v 0.4 "$t.pad.wav" -v 0.4 "$t.bass.wav" \
     -v 0.25 "$t.wind.wav" -v 0.22 "$t.birds.wav" -- trim 0 "${len}s"
   fin pieva_loop_002 "$t.wav" "$BR_MUSIC"
@@ -339,8 +389,11 @@ make_karate_bug() {
   seqt "$t.riff.wav" $e v_koto "
     A4:1 r:1 A4:1 C5:1 D5:2 E5:1 D5:1   C5:1 A4:1 G4:2 A4:4
     A4:1 r:1 A4:1 C5:1 D5:1 E5:1 G5:2   E5:1 D5:1 C5:1 D5:1 A4:4"
-  mix "$t.wav" -v 0.9 "$t.boom.wav" -v 0.45 "$t.snap.wav" -v 0.3 "$t.wood.wav" -v 0.4 "$t.gong.wav" -v 0.55 "$t.riff.wav" -- trim 0 $(( e * 32 ))s
-  fin karate_bug "$t.wav"
+  # The low drum carries little loudness for its amplitude: keep it down, or
+  # it alone would set the level of the whole loop.
+  mix "$t.wav" -v 0.3 "$t.boom.wav" -v 1.4 "$t.snap.wav" -v 0.3 "$t.wood.wav" -v 0.45 "$t.gong.wav" -v 0.8 "$t.riff.wav" -- trim 0 $(( e * 32 ))s
+  rotate "$t.wav" "$t.rot.wav"
+  fin karate_bug "$t.rot.wav" "$BR_FX" 6
 }
 
 make_snoring_003() {
@@ -356,68 +409,71 @@ make_snoring_003() {
   fin snoring_003 "$t.wav"
 }
 
-# buzz OUT RATE "F1:F2 F2:F3 ..." SEGLEN WAVE: a fly's buzz whose pitch glides
-# along the segments, pulsed by its wing beat RATE. Segments start where the
-# pulse is silent, so their joins cannot be heard; the glides return to the
-# first pitch, so the result loops.
+# buzz OUT RATE "F1:F2 F2:F3 ..." SEGLEN WAVE [EFFECTS]: a fly's buzz whose
+# pitch glides along the segments, coloured by EFFECTS and pulsed by its wing
+# beat RATE. Segments start where the pulse is silent, so their joins cannot
+# be heard; the glides return to the first pitch, so the result loops. The
+# pulse comes last so that nothing smears it past the loop point.
 buzz() {
-  local o=$1 rate=$2 sweeps=$3 seg=$4 wave=$5 k=0 parts=() s
+  local o=$1 rate=$2 sweeps=$3 seg=$4 wave=$5 k=0 parts=() s; shift 5
   for s in $sweeps; do
     k=$((k + 1))
     genc 2 "$o.s$k.wav" synth "$seg" "$wave" "$s" "$wave" "$(awk -v s="$s" 'BEGIN { split(s, f, ":"); printf "%.2f:%.2f", f[1] * 1.012, f[2] * 1.012 }')" remix 1v0.5,2v0.5
     parts+=("$o.s$k.wav")
   done
-  sx "${parts[@]}" -b 24 "$o.raw.wav"
+  sx "${parts[@]}" -b 24 "$o.raw.wav" gain -6 "$@"
   wings "$o.raw.wav" "$o" "$rate"
   rm -f "${parts[@]}" "$o.raw.wav"
 }
 
 make_fly_loops() {
   local t=$W/fl
-  buzz "$t.1.wav" 40 "190:216 216:200 200:228 228:190" 0.5 sawtooth
-  fx "$t.1.wav" "$t.fly_fly.wav" lowpass 2600 highpass 120
-  fin fly_fly "$t.fly_fly.wav"
-  buzz "$t.2.wav" 36 "232:262 262:246 246:270 270:232" 0.5 sawtooth
-  fx "$t.2.wav" "$t.fly_fly_2.wav" lowpass 3000 highpass 150
-  fin fly_fly_2 "$t.fly_fly_2.wav"
-  buzz "$t.3.wav" 48 "260:330 330:280 280:345 345:300 300:350 350:270 270:320 320:290 290:340 340:275 275:335 335:260" 0.125 square
-  fx "$t.3.wav" "$t.fly_nervous.wav" lowpass 3200 highpass 150
-  fin fly_nervous "$t.fly_nervous.wav"
+  buzz "$t.1.wav" 40 "190:216 216:200 200:228 228:190" 0.5 sawtooth sinc 120-2600
+  fin fly_fly "$t.1.wav"
+  buzz "$t.2.wav" 36 "232:262 262:246 246:270 270:232" 0.5 sawtooth sinc 150-3000
+  fin fly_fly_2 "$t.2.wav"
+  buzz "$t.3.wav" 48 "260:330 330:280 280:345 345:300 300:350 350:270 270:320 320:290 290:340 340:275 275:335 335:260" \
+    0.125 square sinc 150-3200
+  fin fly_nervous "$t.3.wav"
   # The ladybug's own wings: soft, round, lower.
-  buzz "$t.lb.wav" 30 "150:162 162:150" 1 triangle
-  fx "$t.lb.wav" "$t.lb_fly_loop.wav" lowpass 1200 highpass 80
-  fin lb_fly_loop "$t.lb_fly_loop.wav"
+  buzz "$t.lb.wav" 30 "150:162 162:150" 1 triangle sinc 80-1200
+  fin lb_fly_loop "$t.lb.wav"
   # The stag beetle: heavy, deep wings.
-  buzz "$t.ev.wav" 25 "92:104 104:96 96:108 108:92" 0.5 sawtooth
-  fx "$t.ev.wav" "$t.ev_fly_in.wav" lowpass 1400 highpass 50
-  fin ev_fly_in "$t.ev_fly_in.wav"
+  buzz "$t.ev.wav" 25 "92:104 104:96 96:108 108:92" 0.5 sawtooth sinc 50-1400
+  fin ev_fly_in "$t.ev.wav"
 }
 
 make_step_loops() {
   # Pitter-patter of the ladybug's feet: 10 steps in 1.2 s; walking: 6 steps.
   seqt "$W/run5.wav" 5292 v_step "a:1 b:1 a:1 b:1 c:1 b:1 a:1 b:1 a:1 d:1"
-  fin ladybird_run_005 "$W/run5.wav"
+  rotate "$W/run5.wav" "$W/run5r.wav"
+  fin ladybird_run_005 "$W/run5r.wav"
   seqt "$W/run3.wav" 8820 v_step "a:1 b:1 c:1 b:1 a:1 d:1"
-  fin ladybird_run_003 "$W/run3.wav"
+  rotate "$W/run3.wav" "$W/run3r.wav"
+  fin ladybird_run_003 "$W/run3r.wav"
   # The spider's many legs: 14 taps a second.
   seqt "$W/srun.wav" 3150 v_tap "a:1 b:1 c:1 d:1 b:1 a:1 d:1 c:1 a:1 c:1 b:1 d:1 a:1 b:1"
-  fin spider_run "$W/srun.wav"
+  rotate "$W/srun.wav" "$W/srunr.wav"
+  fin spider_run "$W/srunr.wav"
 }
 
 make_gear_loops() {
   # Winding: a ratchet, 10 clicks a second, every fifth one heavier.
   seqt "$W/g2.wav" 4410 v_gear "c:1 t:1 t:1 t:1 t:1 c:1 t:1 t:1 t:1 t:1"
-  fin gear_002 "$W/g2.wav"
+  rotate "$W/g2.wav" "$W/g2r.wav"
+  fin gear_002 "$W/g2r.wav" "$BR_FX" 4
   # Turning gear train: tick-tock of teeth, a clunk every fourth, 2 s.
   seqt "$W/gw.wav" 7350 v_gear "c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1"
-  fin gear_wheel "$W/gw.wav"
+  rotate "$W/gw.wav" "$W/gwr.wav"
+  fin gear_wheel "$W/gwr.wav" "$BR_FX" 4
 }
 
 make_ev_eat() {
-  # The stag beetle munching: crunch crunch, crunch, ... 2.4 s.
+  # The stag beetle munching: crunch crunch, crunch, ... 3 s.
   gen "$W/munch_bank.wav" synth 3 whitenoise synth sine amod 70 tremolo 13 60 bandpass 2600 0.8q lowpass 5000
   seqt "$W/eat.wav" 2205 v_munch "a:6 b:6 r:4 c:6 d:8 a:6 b:6 r:6 c:6 r:6"
-  fin ev_eat "$W/eat.wav"
+  rotate "$W/eat.wav" "$W/eatr.wav"
+  fin ev_eat "$W/eatr.wav" "$BR_FX" 4
 }
 
 # ================================================================= one-shots
@@ -433,15 +489,18 @@ make_ui() {
     fade h 0.002 -0 0.045 pad 0 0.03
   fin click_out "$t.click.wav"
   # ok: a friendly rising three-note chime.
-  seqt "$t.ok1.wav" 3528 v_mallet "C6:1 E6:1 G6:10"
-  seqt "$t.ok2.wav" 3528 v_mallet "r:2 C7:10"
-  mix "$t.ok0.wav" -v 0.8 "$t.ok1.wav" -v 0.25 "$t.ok2.wav"
+  seqt "$t.ok1.wav" 3528 v_mallet "C6:12"
+  seqt "$t.ok2.wav" 3528 v_mallet "r:1 E6:11"
+  seqt "$t.ok3.wav" 3528 v_mallet "r:2 G6:10"
+  seqt "$t.ok4.wav" 3528 v_mallet "r:2 C7:10"
+  mix "$t.ok0.wav" -v 0.5 "$t.ok1.wav" -v 0.5 "$t.ok2.wav" -v 0.6 "$t.ok3.wav" -v 0.2 "$t.ok4.wav"
   room "$t.ok0.wav" "$t.ok.wav" 30 0.25
   fin ok "$t.ok.wav"
   # menu_take: a bloop up into the bag with a sparkle.
   gen "$t.mt1.wav" synth 0.08 sine 500:1300 fade h 0.003 -0 0.05
-  seqt "$t.mt2.wav" 2646 v_mallet "r:1 E6:1 B6:5"
-  mix "$t.mt0.wav" -v 0.7 "$t.mt1.wav" -v 0.5 "$t.mt2.wav"
+  seqt "$t.mt2.wav" 2646 v_mallet "r:1 E6:6"
+  seqt "$t.mt3.wav" 2646 v_mallet "r:2 B6:5"
+  mix "$t.mt0.wav" -v 0.7 "$t.mt1.wav" -v 0.4 "$t.mt2.wav" -v 0.4 "$t.mt3.wav"
   room "$t.mt0.wav" "$t.mt.wav" 20 0.1
   fin menu_take "$t.mt.wav"
 }
@@ -461,13 +520,13 @@ make_piene() {
   # stretch_piene_002_1: a longer stretch that ends in a springy wobble.
   genc 2 "$t.st2a.wav" synth 0.75 sawtooth 170:460 sine 340:920 remix 1v0.35,2v0.6 \
     tremolo 16 45 lowpass 1300 fade h 0.05 -0 0.05
-  gen "$t.st2b.wav" synth 0.6 sine 460 bend 0,500,0.08 0,-700,0.08 0,500,0.08 0,-400,0.08 0,250,0.08 \
+  gen "$t.st2b.wav" synth 0.6 sine 460 gain -6 bend 0,500,0.08 0,-700,0.08 0,500,0.08 0,-400,0.08 0,250,0.08 \
     fade h 0.01 -0 0.4
   cat_ "$t.st2.wav" "$t.st2a.wav" "$t.st2b.wav"
   fin stretch_piene_002_1 "$t.st2.wav"
   # piene_bum: bumping into a dandelion: a soft thump, the flower sways.
   gen "$t.th.wav" synth 0.22 sine 120:55 fade l 0.002 -0 0.2
-  gen "$t.sw.wav" synth 0.6 sine 300 bend 0.05,400,0.1 0,-600,0.1 0,400,0.1 0,-250,0.1 fade h 0.05 -0 0.4
+  gen "$t.sw.wav" synth 0.6 sine 300 gain -6 bend 0.05,400,0.1 0,-600,0.1 0,400,0.1 0,-250,0.1 fade h 0.05 -0 0.4
   mix "$t.bum.wav" -v 0.9 "$t.th.wav" -v 0.45 "$t.sw.wav"
   fin piene_bum "$t.bum.wav"
 }
@@ -481,7 +540,7 @@ make_moves() {
   whoosh "$t.m5.wav" 0.3 900:2500 600 fade q 0.07 -0 0.2
   fin move_fast_005 "$t.m5.wav"
   # rikosetas_005: a ricochet: a tick, then a falling ping with echoes.
-  gen "$t.tk.wav" synth 0.01 whitenoise highpass 2000 fade h 0 -0 0.008
+  gen "$t.tk.wav" synth 0.01 whitenoise highpass 2000 fade h 0.001 -0 0.008 pad 0.004
   gen "$t.pg.wav" synth 0.42 sine 3300:900 fade l 0.002 -0 0.35
   cat_ "$t.rk.wav" "$t.tk.wav" "$t.pg.wav"
   # echo cannot work with the automatic headroom of sx: leave room by hand.
@@ -522,7 +581,7 @@ make_lb_flight() {
   mix "$t.sb.wav" -v 0.7 "$t.sb0.wav" -v 0.4 "$t.sb1.wav" -- fade q 0.02 -0 0.18
   fin lb_stabdo "$t.sb.wav"
   # lb_drag_hard: pulling something heavy: a strained little "hnnng" over a creak.
-  say "$t.dh0.wav" "hnnnng!" 600 0.9 -s 110
+  say "$t.dh0.wav" "hnnnng!" 600 1.4 -s 130
   fx "$t.dh0.wav" "$t.dh1.wav" tremolo 9 40
   genc 2 "$t.dh2.wav" synth 0.7 sawtooth 90:110 brownnoise remix 1v0.5,2v0.2 tremolo 14 80 lowpass 800 fade h 0.1 -0 0.2
   mix "$t.dh.wav" -v 0.9 "$t.dh1.wav" -v 0.3 "$t.dh2.wav"
@@ -550,8 +609,12 @@ make_lb_voice() {
   fin lb_kiss "$t.ks.wav"
   # lb_inlove: a dreamy, falling "aww" with a shimmer of chimes.
   say "$t.il0.wav" "awww" 650 1.0 -s 90 -p 70
-  seqt "$t.il1.wav" 4410 v_mallet "G6:1 E6:1 C6:1 G5:9"
-  mix "$t.il.wav" -v 0.9 "$t.il0.wav" -v 0.2 "$t.il1.wav" -- fade q 0 -0 0.3
+  seqt "$t.il1.wav" 4410 v_mallet "G6:12"
+  seqt "$t.il2.wav" 4410 v_mallet "r:1 E6:11"
+  seqt "$t.il3.wav" 4410 v_mallet "r:2 C6:10"
+  seqt "$t.il4.wav" 4410 v_mallet "r:3 G5:9"
+  mix "$t.il.wav" -v 0.9 "$t.il0.wav" -v 0.08 "$t.il1.wav" -v 0.08 "$t.il2.wav" -v 0.08 "$t.il3.wav" -v 0.08 "$t.il4.wav" \
+    -- fade q 0 -0 0.3
   fin lb_inlove "$t.il.wav"
 }
 
@@ -566,7 +629,7 @@ make_items() {
   fin flag_take "$t.ft.wav"
   # flag_put: a pole slotted into its hole: thup and tick.
   gen "$t.fp0.wav" synth 0.14 sine 230:90 fade l 0.002 -0 0.13
-  gen "$t.fp1.wav" synth 0.012 whitenoise highpass 2000 fade h 0 -0 0.01
+  gen "$t.fp1.wav" synth 0.012 whitenoise highpass 2000 fade h 0.001 -0 0.01
   mix "$t.fp.wav" -v 0.9 "$t.fp0.wav" -v 0.4 "$t.fp1.wav" -- pad 0 0.1
   fin flag_put "$t.fp.wav"
   # ant_flag: an ant waves its flag: flutter and a little whistle.
@@ -627,7 +690,7 @@ make_doors() {
   sil "$t.ug.wav" 0.12
   cat_ "$t.un0.wav" "$t.u0.wav" "$t.ug.wav" "$t.u1.wav"
   room "$t.un0.wav" "$t.un.wav" 15 0.15
-  fin unlock_door "$t.un.wav"
+  fin unlock_door "$t.un.wav" "$BR_FX" 4
   # door_hit: small wooden doors knock against their stop.
   genc 3 "$t.dh.wav" synth 0.2 sine 180:110 sine 430:300 pinknoise remix 1v0.7,2v0.35,3v0.15 lowpass 2500 fade l 0.001 -0 0.19
   room "$t.dh.wav" "$t.door.wav" 15 0.08
@@ -638,10 +701,10 @@ make_doors() {
   cat_ "$t.cd.wav" "$t.cd0.wav" "$t.cdg.wav" "$t.cd0.wav" -- pad 0 0.1
   fin car_doors_close "$t.cd.wav"
   # car_out: a beep-beep, then the little motor whirs off.
-  gen "$t.h0.wav" synth 0.09 square 660 lowpass 2200 fade h 0.005 -0 0.02
+  gen "$t.h0.wav" synth 0.09 square 660 gain -6 sinc -2600 fade h 0.005 -0 0.02
   sil "$t.hg.wav" 0.07
   cat_ "$t.h1.wav" "$t.h0.wav" "$t.hg.wav" "$t.h0.wav"
-  genc 2 "$t.m0.wav" synth 1.5 sawtooth 170:420 square 85:210 remix 1v0.5,2v0.3 lowpass 1800
+  genc 2 "$t.m0.wav" synth 1.5 sawtooth 170:420 square 85:210 remix 1v0.5,2v0.3 sinc -2000
   wings "$t.m0.wav" "$t.m1.wav" 18:34 50
   mix "$t.m2.wav" -v 0.5 "$t.m0.wav" -v 0.6 "$t.m1.wav" -- fade q 0.15 -0 0.9
   at "$t.m2.wav" "$t.m3.wav" 0.3
@@ -679,7 +742,7 @@ make_spider() {
   # spider_scary: a silly, low "rawr" with a growl under it.
   espeak-ng -v en-us -p 20 -s 120 -w "$t.sc_raw.wav" "rawrr!"
   trim_silence "$t.sc_raw.wav" "$t.sc_cut.wav"
-  fx "$t.sc_cut.wav" "$t.sc00.wav" tremolo 24 50 pitch -150 rate $R
+  fx "$t.sc_cut.wav" "$t.sc00.wav" tremolo 24 50 pitch -150 rate $R fade h 0.005 -0 0.02
   room "$t.sc00.wav" "$t.sc1.wav" 25 0.15
   genc 2 "$t.sc2.wav" synth 0.7 sawtooth 68:58 brownnoise remix 1v0.5,2v0.3 tremolo 22 80 lowpass 700 fade h 0.05 -0 0.3
   mix "$t.sc.wav" -v 0.9 "$t.sc1.wav" -v 0.4 "$t.sc2.wav" -- fade q 0 -0 0.1
@@ -689,7 +752,7 @@ make_spider() {
   genc 2 "$t.ca1.wav" synth 0.06 whitenoise sine 1300:600 remix 1v0.4,2v0.6 highpass 400 fade l 0.001 -0 0.058
   cat_ "$t.caa.wav" "$t.ca0.wav" "$t.ca1.wav"
   room "$t.caa.wav" "$t.ca.wav" 15 0.12
-  fin spider_catch "$t.ca.wav"
+  fin spider_catch "$t.ca.wav" "$BR_FX" 4
   # spider_roll: spinning a fly up in silk: a whirring wrap.
   whoosh "$t.r0.wav" 0.8 700:1900 700
   wings "$t.r0.wav" "$t.r2.wav" 18:30
@@ -706,7 +769,7 @@ make_spider() {
   fx "$t.cl0.wav" "$t.cl.wav" pad 0 0.06
   fin spider_climb "$t.cl.wav"
   # spider_put_fly: the fly is stuck to the web: a sticky little boing.
-  gen "$t.pf0.wav" synth 0.35 sine 330 bend 0,400,0.06 0,-600,0.06 0,400,0.06 0,-200,0.06 fade h 0.005 -0 0.2
+  gen "$t.pf0.wav" synth 0.35 sine 330 gain -6 bend 0,400,0.06 0,-600,0.06 0,400,0.06 0,-200,0.06 fade h 0.005 -0 0.2
   gen "$t.pf1.wav" synth 0.1 brownnoise lowpass 1000 fade h 0.005 -0 0.08
   mix "$t.pf.wav" -v 0.7 "$t.pf0.wav" -v 0.4 "$t.pf1.wav"
   fin spider_put_fly "$t.pf.wav"
@@ -720,7 +783,7 @@ make_beetles() {
   sil "$t.cg.wav" 0.06
   cat_ "$t.click0.wav" "$t.c0.wav" "$t.cg.wav" "$t.c1.wav"
   room "$t.click0.wav" "$t.click.wav" 15 0.1
-  fin ev_click "$t.click.wav"
+  fin ev_click "$t.click.wav" "$BR_FX" 3
   # ev_start_2: the heavy beetle's wings start and it takes off.
   genc 2 "$t.s0.wav" synth 1.3 sawtooth 48:110 sine 24:55 remix 1v0.6,2v0.4 lowpass 1300
   wings "$t.s0.wav" "$t.s1.wav" 12:25
@@ -766,4 +829,5 @@ make_beetles
 
 mkdir -p "$DEST"
 cp "$W"/mp3/*.mp3 "$DEST"/
-echo "make-sounds: $(ls "$W"/mp3 | wc -l) sounds in ${DEST#"$ROOT"/}"
+made=("$W"/mp3/*.mp3)
+echo "make-sounds: ${#made[@]} sounds in ${DEST#"$ROOT"/}"
