@@ -87,6 +87,8 @@ void Clip::onAttached() {
 void Clip::initialize() {
   if (initialized_ || tornDown()) return;
   initialized_ = true;
+  // A clip made earlier that enters the tree during a tick waits for the next one to advance.
+  bornTick = std::max(bornTick, Runtime::instance().tickCount());
   frame_ = 1;
   enterFrame(1, true);
 }
@@ -124,13 +126,17 @@ void Clip::advance() {
 }
 
 void Clip::enterFrame(int frame, bool jumped) {
+  // Scripts may drop the tree's reference to this clip: keep it until the entry is done.
+  auto self = weak_from_this().lock();
+  int entry = ++entries_;
   auto created = syncChildren(frame, jumped);
+  prevFrame_ = frame;
   for (auto& c : created) {
     c->deferInit_ = false;
     if (!tornDown() && c->parent() == this) c->initialize();
   }
-  if (!tornDown()) runScript(frame);
-  prevFrame_ = frame;
+  // A new child's script may have sent this clip elsewhere: the frame it left runs no script.
+  if (!tornDown() && entry == entries_) runScript(frame);
 }
 
 std::vector<std::shared_ptr<Clip>> Clip::syncChildren(int frame, bool jumped) {
@@ -183,7 +189,8 @@ std::vector<std::shared_ptr<Clip>> Clip::syncChildren(int frame, bool jumped) {
 void Clip::applyPose(Node& n, const Placement& p, int frame) {
   if (p.keys.empty()) return;
   // The keys around the frame; values interpolate linearly, unset ones carry over.
-  auto value = [&](auto field, double fallback) {
+  // A field that only later keys set starts from its default at the first key.
+  auto value = [&](auto field, double fallback, double start) {
     std::optional<std::pair<int, double>> before, after;
     for (auto& k : p.keys) {
       auto v = k.*field;
@@ -191,19 +198,25 @@ void Clip::applyPose(Node& n, const Placement& p, int frame) {
       if (k.frame <= frame) before = std::make_pair(k.frame, *v);
       else if (!after) after = std::make_pair(k.frame, *v);
     }
-    if (!before) return after ? after->second : fallback;
+    if (!before && !after) return fallback;
+    if (!before) before = std::make_pair(p.keys.front().frame, start);
     if (!after || after->first == before->first) return before->second;
     double t = double(frame - before->first) / double(after->first - before->first);
     return before->second + (after->second - before->second) * t;
   };
-  n.x = value(&KeyPose::x, n.x);
-  n.y = value(&KeyPose::y, n.y);
-  n.rotation = value(&KeyPose::rotation, n.rotation);
-  n.scaleX = value(&KeyPose::scaleX, n.scaleX);
-  n.scaleY = value(&KeyPose::scaleY, n.scaleY);
-  n.alpha = value(&KeyPose::alpha, n.alpha);
+  n.x = value(&KeyPose::x, n.x, 0);
+  n.y = value(&KeyPose::y, n.y, 0);
+  n.rotation = value(&KeyPose::rotation, n.rotation, 0);
+  n.scaleX = value(&KeyPose::scaleX, n.scaleX, 1);
+  n.scaleY = value(&KeyPose::scaleY, n.scaleY, 1);
+  n.alpha = value(&KeyPose::alpha, n.alpha, 1);
+  bool keysVisibility = false, visible = true;
   for (auto& k : p.keys)
-    if (k.frame <= frame && k.visible) n.visible = *k.visible;
+    if (k.visible) {
+      keysVisibility = true;
+      if (k.frame <= frame) visible = *k.visible;
+    }
+  if (keysVisibility) n.visible = visible;
 }
 
 void Clip::runScript(int frame) {

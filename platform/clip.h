@@ -71,7 +71,7 @@ class Clip : public Node {
 
   // Advances one frame if playing (the runtime calls this once per tick).
   void advance();
-  long bornTick = -1;  // the tick in which the clip was created
+  long bornTick = -1;  // the tick in which the clip was created or first shown
 
   // Labels that the code of this class uses; the library check compares them with the file.
   const std::vector<std::string>& labelsUsed() const { return labelsUsed_; }
@@ -96,6 +96,7 @@ class Clip : public Node {
   bool playing_ = true;
   bool initialized_ = false;
   int scriptDepth_ = 0;
+  int entries_ = 0;  // frame entries so far: tells an entry that a later one overtook it
   std::optional<std::pair<int, bool>> deferred_;
   std::map<int, std::vector<std::function<void()>>> frameScripts_;
   std::map<std::string, std::vector<std::function<void()>>> labelScripts_;

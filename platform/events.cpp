@@ -11,8 +11,9 @@ void EventSource::addListener(const std::string& type, HandlerId id, WeakHandle 
   e->id = std::move(id);
   e->owner = owner;
   e->fn = std::make_shared<Handler>(std::move(fn));
+  const HandlerId& added = e->id;
   listeners_.push_back(std::move(e));
-  onListenerAdded(type);
+  onListenerAdded(type, added);
 }
 
 void EventSource::removeListener(const std::string& type, const HandlerId& id) {
@@ -37,6 +38,15 @@ bool EventSource::hasListeners(const std::string& type) const {
 void EventSource::removeAllListeners() {
   for (auto& e : listeners_) e->removed = true;
   listeners_.clear();
+}
+
+void EventSource::notifyOne(Event& e, const HandlerId& id) {
+  for (auto& l : listeners_) {
+    if (l->type != e.type || !(l->id == id)) continue;
+    auto keep = l;  // the handler may unregister itself or destroy this source
+    if (!keep->removed && keep->owner.alive()) (*keep->fn)(e);
+    return;
+  }
 }
 
 void EventSource::notify(Event& e) {

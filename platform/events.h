@@ -95,9 +95,11 @@ class EventSource : public Lifetime {
 
   // Calls the live handlers registered for e.type on this source, in registration order.
   void notify(Event& e);
+  // Calls the one handler registered for e.type under id, if it is still there and its owner lives.
+  void notifyOne(Event& e, const HandlerId& id);
 
  protected:
-  virtual void onListenerAdded(const std::string& /*type*/) {}
+  virtual void onListenerAdded(const std::string& /*type*/, const HandlerId& /*id*/) {}
 
  private:
   struct Entry {

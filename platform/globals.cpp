@@ -45,23 +45,9 @@ void Globals::tearDown(Node* node, int depth) {
   while (node->numChildren() > 0) {
     Node* child = node->childAt(0);
     NodePtr hold = node->removeChild(child);
-    switch (child->kind()) {
-      case NodeKind::Clip:
-      case NodeKind::Container:
-        tearDown(child, depth + 1);
-        break;
-      case NodeKind::Shape:
-        static_cast<Shape*>(child)->clear();
-        child->markTornDown();
-        break;
-      case NodeKind::Button:
-      case NodeKind::Text:
-      case NodeKind::Bitmap:
-      case NodeKind::Drawing:
-        // Buttons keep their looks as children: they go too.
-        tearDown(child, depth + 1);
-        break;
-    }
+    // Every kind goes the same way: clips are stopped, shapes cleared, and nodes that hold
+    // children (a button's looks, a shape's) take them down too.
+    tearDown(child, depth + 1);
   }
   if (auto* s = dynamic_cast<Shape*>(node)) s->clear();
   Runtime::instance().tweens().killTweensOf(node);

@@ -50,6 +50,7 @@ void Input::clear() {
   queue_.clear();
   drags_.clear();
   touchPress_.clear();
+  touchAt_.clear();
   pressTarget_ = NodeRef();
   overTarget_ = NodeRef();
   focus_ = NodeRef();
@@ -144,6 +145,9 @@ void Input::setFocus(Node* n) {
 }
 
 void Input::pointerDown(Point p, int touchId, bool touch, bool primary) {
+  // Positions first: handlers of these events may start a drag from them.
+  if (touch) touchAt_[touchId] = p;
+  if (primary) mouse_ = p;
   Node* target = hitTest(p);
   // A tap on an editable text field focuses it; elsewhere it drops the focus.
   if (primary) {
@@ -155,14 +159,14 @@ void Input::pointerDown(Point p, int touchId, bool touch, bool primary) {
     send(target, ev::TouchBegin, p, touchId);
   }
   if (primary) {
-    mouse_ = p;
     pressTarget_ = NodeRef(target);
     send(target, ev::MouseDown, p, touchId);
   }
 }
 
 void Input::pointerMove(Point p, int touchId, bool touch, bool primary) {
-  moveDrags(p, touch ? touchId : -1);
+  if (touch) touchAt_[touchId] = p;
+  moveDrags(p, touch ? touchId : -1, primary);
   Node* target = hitTest(p);
   if (touch) send(target, ev::TouchMove, p, touchId);
   if (primary) {
@@ -177,7 +181,8 @@ void Input::pointerMove(Point p, int touchId, bool touch, bool primary) {
 }
 
 void Input::pointerUp(Point p, int touchId, bool touch, bool primary) {
-  moveDrags(p, touch ? touchId : -1);
+  if (touch) touchAt_.erase(touchId);
+  moveDrags(p, touch ? touchId : -1, primary);
   Node* target = hitTest(p);
   if (touch) {
     send(target, ev::TouchEnd, p, touchId);
@@ -194,7 +199,9 @@ void Input::pointerUp(Point p, int touchId, bool touch, bool primary) {
 
 void Input::startDrag(Node* n, bool lockCenter, std::optional<Rect> bounds, int touchId) {
   stopDrag(n);
-  Point parentPt = n->parent() ? n->parent()->globalToLocal(mouse_) : mouse_;
+  Point at = mouse_;
+  if (auto it = touchAt_.find(touchId); touchId >= 0 && it != touchAt_.end()) at = it->second;
+  Point parentPt = n->parent() ? n->parent()->globalToLocal(at) : at;
   Point offset = lockCenter ? Point{0, 0} : Point{n->x - parentPt.x, n->y - parentPt.y};
   drags_.push_back({NodeRef(n), offset, bounds, touchId});
 }
@@ -209,10 +216,11 @@ bool Input::dragging(const Node* n) const {
   return std::any_of(drags_.begin(), drags_.end(), [&](const Drag& d) { return d.node.get() == n; });
 }
 
-void Input::moveDrags(Point p, int touchId) {
+void Input::moveDrags(Point p, int touchId, bool primary) {
+  // A drag by a touch id follows that finger; a plain drag follows the mouse or the primary touch.
   for (auto& d : drags_) {
     Node* n = d.node.get();
-    if (!n || d.touchId != touchId) continue;
+    if (!n || (d.touchId >= 0 ? d.touchId != touchId : !primary)) continue;
     Point local = n->parent() ? n->parent()->globalToLocal(p) : p;
     double nx = local.x + d.offset.x, ny = local.y + d.offset.y;
     if (d.bounds) {

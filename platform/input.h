@@ -46,7 +46,7 @@ class Input {
   void pointerDown(Point p, int touchId, bool touch, bool primary);
   void pointerMove(Point p, int touchId, bool touch, bool primary);
   void pointerUp(Point p, int touchId, bool touch, bool primary);
-  void moveDrags(Point p, int touchId);
+  void moveDrags(Point p, int touchId, bool primary);
   void send(Node* target, const char* type, Point p, int touchId);
 
   std::deque<InputEvent> queue_;
@@ -54,6 +54,7 @@ class Input {
   NodeRef pressTarget_;
   NodeRef overTarget_;
   std::map<int, NodeRef> touchPress_;
+  std::map<int, Point> touchAt_;  // where each finger that is down was last
   int primaryTouch_ = -1;
   struct Drag {
     NodeRef node;

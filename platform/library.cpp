@@ -1,5 +1,6 @@
 #include "platform/library.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -32,6 +33,12 @@ void Library::addDefinition(std::shared_ptr<ClipDef> def) { defs_[def->className
 std::shared_ptr<const ClipDef> Library::definition(const std::string& className) const {
   auto it = defs_.find(className);
   return it == defs_.end() ? nullptr : it->second;
+}
+
+std::optional<Point> Library::drawingSize(const std::string& name) const {
+  auto it = drawingSizes_.find(name);
+  if (it == drawingSizes_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::string Library::drawingPath(const std::string& name) const {
@@ -265,10 +272,13 @@ std::optional<Point> Library::readSvgSize(const std::string& path) {
     return std::nullopt;
   };
   double w = 0, h = 0;
+  // A length in user units ("120" or "120px"); a percentage or another unit says nothing.
   auto num = [](const std::string& s, double& v) {
     try {
-      v = std::stod(s);
-      return v > 0;
+      size_t used = 0;
+      v = std::stod(s, &used);
+      std::string unit = s.substr(used);
+      return v > 0 && (unit.empty() || unit == "px");
     } catch (...) {
       return false;
     }
@@ -276,6 +286,7 @@ std::optional<Point> Library::readSvgSize(const std::string& path) {
   auto ws = attr("width"), hs = attr("height");
   if (ws && hs && num(*ws, w) && num(*hs, h)) return Point{w, h};
   if (auto vb = attr("viewBox")) {
+    std::replace(vb->begin(), vb->end(), ',', ' ');
     std::istringstream in(*vb);
     double a, b;
     if (in >> a >> b >> w >> h && w > 0 && h > 0) return Point{w, h};

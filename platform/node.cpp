@@ -182,8 +182,8 @@ void Node::dispatchEvent(Event& e) {
   }
 }
 
-void Node::onListenerAdded(const std::string& type) {
-  if (type == ev::EnterFrame) Runtime::instance().registerTickSource(this);
+void Node::onListenerAdded(const std::string& type, const HandlerId& id) {
+  if (type == ev::EnterFrame) Runtime::instance().registerTickHandler(this, id);
 }
 
 void Node::markTornDown() {

@@ -129,7 +129,7 @@ class Node : public EventSource, public std::enable_shared_from_this<Node> {
   void markTornDown();
 
  protected:
-  void onListenerAdded(const std::string& type) override;
+  void onListenerAdded(const std::string& type, const HandlerId& id) override;
   virtual void onAttached() {}
   friend class Clip;
 

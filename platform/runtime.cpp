@@ -39,8 +39,7 @@ void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile 
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.clear();
   }
-  tickSources_.clear();
-  tickSourcePtrs_.clear();
+  tickHandlers_.clear();
   if (tweens_) tweens_->clear();
   tweens_ = std::make_unique<Tweens>();
   input_ = std::make_unique<Input>();
@@ -105,35 +104,25 @@ void Runtime::runTimers() {
   }
 }
 
-void Runtime::registerTickSource(EventSource* src) {
-  for (size_t i = 0; i < tickSourcePtrs_.size(); ++i)
-    if (tickSourcePtrs_[i] == src && tickSources_[i].alive()) return;
-  tickSources_.push_back(WeakHandle(src));
-  tickSourcePtrs_.push_back(src);
+void Runtime::registerTickHandler(EventSource* src, const HandlerId& id) {
+  // A handler registered again after its removal goes to the end, like any new one.
+  std::erase_if(tickHandlers_, [&](const TickHandler& h) { return h.ptr == src && h.id == id; });
+  tickHandlers_.push_back({WeakHandle(src), src, id});
 }
 
 void Runtime::runTickHandlers() {
-  // Drop sources that are gone or have no tick handler left.
-  size_t w = 0;
-  for (size_t i = 0; i < tickSources_.size(); ++i) {
-    if (tickSources_[i].alive() && tickSourcePtrs_[i]->hasListeners(ev::EnterFrame)) {
-      tickSources_[w] = tickSources_[i];
-      tickSourcePtrs_[w] = tickSourcePtrs_[i];
-      ++w;
-    }
-  }
-  tickSources_.resize(w);
-  tickSourcePtrs_.resize(w);
-  auto sources = tickSources_;
-  auto ptrs = tickSourcePtrs_;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    if (!sources[i].alive()) continue;
+  // Drop handlers that were removed or whose node is gone.
+  std::erase_if(tickHandlers_, [](const TickHandler& h) {
+    return !h.source.alive() || !h.ptr->hasListener(ev::EnterFrame, h.id);
+  });
+  // Handlers registered meanwhile wait for the next tick.
+  auto handlers = tickHandlers_;
+  for (auto& h : handlers) {
+    if (!h.source.alive()) continue;
     Event e;
     e.type = ev::EnterFrame;
-    if (auto* n = dynamic_cast<Node*>(ptrs[i])) {
-      e.target = e.currentTarget = n;
-    }
-    ptrs[i]->notify(e);
+    if (auto* n = dynamic_cast<Node*>(h.ptr)) e.target = e.currentTarget = n;
+    h.ptr->notifyOne(e, h.id);
   }
 }
 

@@ -40,6 +40,7 @@ struct PlatformHooks {
   std::function<void()> collectMemory;
   std::function<void(const std::string&)> openUrl;
   std::function<void(bool)> textInput;  // start or stop taking typed text
+  std::function<void()> onResize;       // set by the game: the stage size changed, fit again
 };
 
 using TimerId = std::uint64_t;
@@ -67,7 +68,7 @@ class Runtime {
   bool timerPending(TimerId id) const;
 
   // Per-tick handlers ("enterFrame" listeners of nodes) are kept here in registration order.
-  void registerTickSource(EventSource* src);
+  void registerTickHandler(EventSource* src, const HandlerId& id);
 
   // One tick: input, timers, tweens, per-tick handlers, timelines, render.
   void tick();
@@ -132,8 +133,12 @@ class Runtime {
   std::map<std::pair<double, TimerId>, Timer> timers_;
   std::map<TimerId, double> timerDue_;
   TimerId nextTimer_ = 1;
-  std::vector<WeakHandle> tickSources_;
-  std::vector<EventSource*> tickSourcePtrs_;
+  struct TickHandler {
+    WeakHandle source;
+    EventSource* ptr;
+    HandlerId id;
+  };
+  std::vector<TickHandler> tickHandlers_;
 };
 
 }  // namespace mg

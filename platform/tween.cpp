@@ -163,7 +163,17 @@ TweenPtr Tweens::number(WeakHandle owner, std::function<double()> get, std::func
   return t;
 }
 
-TweenPtr Tweens::delay(Node* node, double seconds, TweenOptions opts) { return to(node, seconds, {}, std::move(opts)); }
+TweenPtr Tweens::delay(Node* node, double seconds, TweenOptions opts) {
+  if (node) return to(node, seconds, {}, std::move(opts));
+  // Bound to no node: a plain delayed call.
+  auto t = std::make_shared<Tween>();
+  t->durationMs_ = seconds * 1000;
+  t->delayMs_ = opts.delay * 1000;
+  t->onUpdate_ = std::move(opts.onUpdate);
+  t->onComplete_ = std::move(opts.onComplete);
+  active_.push_back(t);
+  return t;
+}
 
 void Tweens::killTweensOf(const Node* node) {
   for (auto& t : active_)

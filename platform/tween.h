@@ -76,7 +76,7 @@ class Tweens {
   // Tweens a number through a getter and a setter; owner guards the setter's object.
   TweenPtr number(WeakHandle owner, std::function<double()> get, std::function<void(double)> set,
                   double seconds, double to, TweenOptions opts = {});
-  // A tween that animates nothing: a delay with a completion.
+  // A tween that animates nothing: a delay with a completion (ended with the node, if one is given).
   TweenPtr delay(Node* node, double seconds, TweenOptions opts);
   // Ends every tween that acts on one of these nodes (teardown).
   void killTweensOf(const Node* node);

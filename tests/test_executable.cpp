@@ -11,13 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct GameRun {
   int status = -1;
   std::string out;
 };
 
 // Runs the executable headless with the given extra arguments and standard input.
-Run runGame(const std::string& args, const std::string& input) {
+GameRun runGame(const std::string& args, const std::string& input) {
   fs::path dir = fs::temp_directory_path() / ("mg_exe_" + std::to_string(::getpid()) + "_" +
                                               std::to_string(std::rand()));
   fs::create_directories(dir / "storage");
@@ -25,7 +25,7 @@ Run runGame(const std::string& args, const std::string& input) {
   std::string cmd = std::string(MG_BINARY_DIR) + "/mossglen --headless --install " + MG_BINARY_DIR +
                     " --storage " + (dir / "storage").string() + " " + args + " < " + (dir / "in.txt").string() +
                     " 2>" + (dir / "err.txt").string();
-  Run r;
+  GameRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
@@ -37,7 +37,7 @@ Run runGame(const std::string& args, const std::string& input) {
 }
 
 TEST(Executable, AutomationAnswersOneLinePerCommandAndNothingElse) {
-  Run r = runGame("--automation", "wait 30\nget frame main\nfly to the moon\nquit\n");
+  GameRun r = runGame("--automation", "wait 30\nget frame main\nfly to the moon\nquit\n");
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> lines;
   std::string line;
@@ -59,18 +59,18 @@ TEST(Executable, AutomationAnswersOneLinePerCommandAndNothingElse) {
 TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
   fs::path script = fs::temp_directory_path() / ("mg_script_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(script) << "# a comment\nwait 3\nexpect frame main == 999\nwait 1\n";
-  Run bad = runGame("--script " + script.string(), "");
+  GameRun bad = runGame("--script " + script.string(), "");
   EXPECT_EQ(bad.status, 1);
   EXPECT_TRUE(bad.out.empty()) << bad.out;
   std::ofstream(script) << "wait 3\nexpect exists main == true\n";
-  Run good = runGame("--script " + script.string(), "");
+  GameRun good = runGame("--script " + script.string(), "");
   EXPECT_EQ(good.status, 0);
   fs::remove(script);
 }
 
 TEST(Executable, BadOptionsAreRefused) {
   for (const char* args : {"--size 12", "--device tablet", "--now yesterday", "--bogus"}) {
-    Run r = runGame(args, "");
+    GameRun r = runGame(args, "");
     EXPECT_EQ(r.status, 2) << args;
   }
 }

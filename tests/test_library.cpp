@@ -1,0 +1,279 @@
+// The clip library: reading clip files, checking them against the code, making placements,
+// and reading drawing sizes from SVG headers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/debug_log.h"
+#include "platform/library.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+namespace {
+
+using mg::Library;
+
+struct ParseError {
+  const char* name;
+  const char* text;
+  int line;
+  const char* why;  // a piece of the message
+};
+
+void PrintTo(const ParseError& c, std::ostream* os) { *os << c.name; }
+
+class LibraryParseErrors : public ::testing::TestWithParam<ParseError> {};
+
+TEST_P(LibraryParseErrors, NameTheFileAndTheLine) {
+  const ParseError& c = GetParam();
+  std::vector<std::string> errors;
+  Library::parse("lb_bad", c.text, "art/clips/lb_bad.clip", errors);
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+  std::string where = "art/clips/lb_bad.clip:" + std::to_string(c.line) + ": ";
+  EXPECT_EQ(errors[0].rfind(where, 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, LibraryParseErrors,
+    ::testing::Values(
+        ParseError{"UnknownKind", "frames 3\nplace a sprite d 1 3\n", 2, "unknown kind \"sprite\""},
+        ParseError{"DuplicateLabel", "frames 3\nlabel a 1\n# a comment\nlabel a 2\n", 4, "duplicate label \"a\""},
+        ParseError{"DuplicateInstanceOnOverlappingFrames",
+                   "frames 5\nplace a drawing d 1 3\nplace b drawing d 1 5\nplace a drawing d 3 5\n", 4,
+                   "duplicate instance name \"a\""},
+        ParseError{"PlacementBeyondTheLastFrame", "frames 3\nplace a drawing d 2 4\n", 2, "outside 1-3"},
+        ParseError{"PlacementEndingBeforeItStarts", "frames 3\nplace a drawing d 3 2\n", 2, "outside 1-3"},
+        ParseError{"PlacementFromFrameZero", "frames 3\n\nplace a drawing d 0 2\n", 3, "outside 1-3"},
+        ParseError{"KeyAfterThePlacement", "frames 5\nplace a drawing d 2 3\nkey 4 x=1\n", 3, "key frame 4"},
+        ParseError{"KeyBeforeThePlacement", "frames 5\nplace a drawing d 2 3\nkey 1 x=1\n", 3, "key frame 1"},
+        ParseError{"KeyWithoutPlacement", "frames 5\nkey 1 x=1\n", 2, "without a placement"},
+        ParseError{"LabelBeyondTheLastFrame", "frames 2\nlabel end 3\n", 2, "beyond the last frame"},
+        ParseError{"BadFrameCount", "frames three\n", 1, "frames"},
+        ParseError{"BadPlacementFrame", "frames 3\nplace a drawing d 1 x\n", 2, "place needs"},
+        ParseError{"BadPoseNumber", "frames 3\nplace a drawing d 1 3 x=ten\n", 2, "\"x\" needs a number"},
+        ParseError{"BadKeyNumber", "frames 3\nplace a drawing d 1 3\nkey 2 alpha=half\n", 3,
+                   "\"alpha\" needs a number"},
+        ParseError{"BadHitNumber", "frames 1\nhit 0 0 ten 10\n", 2, "hit needs"},
+        ParseError{"UnknownLine", "frames 1\nplay 1\n", 2, "unknown line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
+  std::vector<std::string> errors;
+  auto def = Library::parse("lb_good",
+                            "# a whole clip\n"
+                            "frames 10\n"
+                            "label still 1\n"
+                            "label hide 6\n"
+                            "hit -5 0 90 120\n"
+                            "place eye drawing lb_eye 1 5 x=3 scale=2 w=40\n"
+                            "key 5 alpha=0.5 rotation=-10\n"
+                            "key 3 y=4 visible=0\n"
+                            "place - shape - 1 10 fill=#ff8800 text=\"two words\"\n"
+                            "place eye drawing lb_eye 6 10\n",
+                            "lb_good.clip", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  EXPECT_EQ(def->className, "lb_good");
+  EXPECT_EQ(def->file, "lb_good.clip");
+  EXPECT_EQ(def->frames, 10);
+  EXPECT_EQ(def->labels, (std::map<std::string, int>{{"still", 1}, {"hide", 6}}));
+  ASSERT_TRUE(def->hitArea);
+  EXPECT_DOUBLE_EQ(def->hitArea->x, -5);
+  EXPECT_DOUBLE_EQ(def->hitArea->h, 120);
+  ASSERT_EQ(def->placements.size(), 3u);
+
+  const mg::Placement& eye = def->placements[0];
+  EXPECT_EQ(eye.instance, "eye");
+  EXPECT_EQ(eye.kind, "drawing");
+  EXPECT_EQ(eye.ref, "lb_eye");
+  EXPECT_EQ(eye.first, 1);
+  EXPECT_EQ(eye.last, 5);
+  EXPECT_EQ(eye.line, 6);
+  EXPECT_EQ(eye.attrs.at("w"), "40");
+  ASSERT_EQ(eye.keys.size(), 3u);  // in frame order
+  EXPECT_EQ(eye.keys[0].frame, 1);
+  EXPECT_EQ(eye.keys[0].x, 3);
+  EXPECT_EQ(eye.keys[0].scaleX, 2);
+  EXPECT_EQ(eye.keys[0].scaleY, 2);
+  EXPECT_FALSE(eye.keys[0].alpha);
+  EXPECT_EQ(eye.keys[1].frame, 3);
+  EXPECT_EQ(eye.keys[1].visible, false);
+  EXPECT_EQ(eye.keys[2].frame, 5);
+  EXPECT_EQ(eye.keys[2].rotation, -10);
+
+  const mg::Placement& shape = def->placements[1];
+  EXPECT_EQ(shape.instance, "");
+  EXPECT_EQ(shape.ref, "");
+  EXPECT_EQ(shape.attrs.at("fill"), "#ff8800");
+  EXPECT_EQ(shape.attrs.at("text"), "two words");
+}
+
+class LibraryCheck : public ::testing::Test {
+ protected:
+  // A class whose code names a label its file lacks.
+  class UsesLabels : public mg::Clip {
+   public:
+    UsesLabels() {
+      script("open", [] {});
+      script("still", [] {});
+    }
+  };
+
+  void SetUp() override {
+    Library& lib = Library::instance();
+    lib.registerClass<UsesLabels>("lb_uses_labels");
+    lib.setDrawingSize("lb_known", {50, 40});
+    std::vector<std::string> errors;
+    lib.addDefinition(Library::parse("lb_uses_labels", "frames 2\nlabel still 1\n", "lb/lb_uses_labels.clip", errors));
+    lib.addDefinition(Library::parse("lb_host",
+                                     "frames 2\n"
+                                     "place a clip lb_uses_labels 1 2\n"
+                                     "place b clip lb_nobody 1 2\n"
+                                     "place c drawing lb_known 1 2\n"
+                                     "place d drawing lb_nodrawing 1 1\n"
+                                     "place e button lb_nodrawing 2 2\n"
+                                     "place f clip lb_defined_only 1 2\n",
+                                     "lb/lb_host.clip", errors));
+    lib.addDefinition(Library::parse("lb_defined_only", "frames 1\n", "lb/lb_defined_only.clip", errors));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+  }
+};
+
+TEST_F(LibraryCheck, ReportsUnknownClassesAndDrawingsAndLabelsTheCodeUses) {
+  std::vector<std::string> mine;
+  for (auto& e : Library::instance().check())
+    if (e.rfind("lb/", 0) == 0) mine.push_back(e);
+  std::sort(mine.begin(), mine.end());
+  ASSERT_EQ(mine.size(), 4u);
+  EXPECT_EQ(mine[0], "lb/lb_host.clip:3: unknown class \"lb_nobody\"");
+  EXPECT_EQ(mine[1], "lb/lb_host.clip:5: unknown drawing \"lb_nodrawing\"");
+  EXPECT_EQ(mine[2], "lb/lb_host.clip:6: unknown drawing \"lb_nodrawing\"");
+  EXPECT_EQ(mine[3].rfind("lb/lb_uses_labels.clip:", 0), 0u) << mine[3];
+  EXPECT_NE(mine[3].find("\"open\""), std::string::npos) << mine[3];
+}
+
+TEST_F(LibraryCheck, CreatesRegisteredClassesWithTheirDefinitionAndPlainClipsOtherwise) {
+  Library& lib = Library::instance();
+  auto coded = lib.create<UsesLabels>("lb_uses_labels");
+  ASSERT_TRUE(coded);
+  EXPECT_EQ(coded->className, "lb_uses_labels");
+  EXPECT_EQ(coded->labelFrame("still"), 1);
+
+  auto plain = lib.createClip("lb_defined_only");
+  EXPECT_EQ(plain->className, "lb_defined_only");
+  EXPECT_EQ(plain->totalFrames(), 1);
+
+  mg::DebugLog::instance().mark();
+  auto unknown = lib.createClip("lb_no_such_class");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->totalFrames(), 1);
+  EXPECT_NE(mg::DebugLog::instance().sinceMark().find("lb_no_such_class"), std::string::npos);
+}
+
+TEST_F(LibraryCheck, PlacementsMakeNodesOfTheirKind) {
+  mg::Runtime::instance().reset();
+  Library& lib = Library::instance();
+  std::vector<std::string> errors;
+  auto def = Library::parse("lb_kinds",
+                            "frames 1\n"
+                            "place pic drawing lb_known 1 1\n"
+                            "place big drawing lb_known 1 1 w=100\n"
+                            "place box shape - 1 1 w=30 h=20 fill=#102030 mouseEnabled=0\n"
+                            "place txt text - 1 1 text=\"Hi there\" size=18 bold=1\n"
+                            "place btn button lb_known 1 1 hitX=1 hitY=2 hitW=3 hitH=4\n"
+                            "place kid clip lb_defined_only 1 1\n",
+                            "lb/lb_kinds.clip", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  lib.addDefinition(def);
+  auto host = lib.createClip("lb_kinds");
+  mg::Runtime::instance().stage().addChild(host);
+
+  ASSERT_TRUE(lib.drawingSize("lb_known"));
+  EXPECT_DOUBLE_EQ(lib.drawingSize("lb_known")->x, 50);
+  EXPECT_FALSE(lib.drawingSize("lb_nodrawing"));
+  auto* pic = host->childAs<mg::Drawing>("pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->drawing, "lb_known");
+  EXPECT_DOUBLE_EQ(pic->w, 50);
+  EXPECT_DOUBLE_EQ(pic->h, 40);
+  EXPECT_DOUBLE_EQ(host->childAs<mg::Drawing>("big")->w, 100);
+
+  auto* box = host->childAs<mg::Shape>("box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_DOUBLE_EQ(box->w, 30);
+  EXPECT_EQ(box->fill, 0x102030u);
+  EXPECT_FALSE(box->mouseEnabled);
+
+  auto* txt = host->childAs<mg::Text>("txt");
+  ASSERT_NE(txt, nullptr);
+  EXPECT_EQ(txt->text(), "Hi there");
+  ASSERT_EQ(txt->runs().size(), 1u);
+  EXPECT_TRUE(txt->runs()[0].bold);
+
+  auto* btn = host->childAs<mg::Button>("btn");
+  ASSERT_NE(btn, nullptr);
+  EXPECT_FALSE(btn->mouseChildren);
+  EXPECT_EQ(btn->numChildren(), 1);
+  ASSERT_TRUE(btn->hitArea);
+  EXPECT_DOUBLE_EQ(btn->hitArea->w, 3);
+
+  auto* kid = host->childAs<mg::Clip>("kid");
+  ASSERT_NE(kid, nullptr);
+  EXPECT_EQ(kid->className, "lb_defined_only");
+  EXPECT_EQ(host->numChildren(), 6);
+}
+
+struct SvgCase {
+  const char* name;
+  const char* text;  // nullptr: no file
+  bool found;
+  double w, h;
+};
+
+void PrintTo(const SvgCase& c, std::ostream* os) { *os << c.name; }
+
+class LibrarySvgSize : public ::testing::TestWithParam<SvgCase> {};
+
+TEST_P(LibrarySvgSize, ComesFromWidthAndHeightOrTheViewBox) {
+  const SvgCase& c = GetParam();
+  auto path = std::filesystem::temp_directory_path() /
+              ("mossglen_lb_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".svg");
+  if (c.text) std::ofstream(path) << c.text;
+  auto size = Library::readSvgSize(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(size.has_value(), c.found);
+  if (!c.found) return;
+  EXPECT_DOUBLE_EQ(size->x, c.w);
+  EXPECT_DOUBLE_EQ(size->y, c.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, LibrarySvgSize,
+    ::testing::Values(
+        SvgCase{"WidthAndHeight", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"130\">", true, 150,
+                130},
+        SvgCase{"WidthAndHeightWinOverTheViewBox",
+                "<?xml version=\"1.0\"?>\n<svg width=\"150.5\" height=\"130\" viewBox=\"0 0 300 260\"></svg>", true,
+                150.5, 130},
+        SvgCase{"PixelUnits", "<svg stroke-width=\"3\" width=\"80px\" height=\"60px\">", true, 80, 60},
+        SvgCase{"ViewBoxOnly", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 32\">", true, 64, 32},
+        SvgCase{"ViewBoxWithCommas", "<svg viewBox=\"0,0,64,32\">", true, 64, 32},
+        SvgCase{"PercentSizeFallsBackToTheViewBox", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 64 32\">",
+                true, 64, 32},
+        SvgCase{"TagOverSeveralLines", "<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width=\"20\"\n  height=\"10\">",
+                true, 20, 10},
+        SvgCase{"NoSize", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>", false,
+                0, 0},
+        SvgCase{"NotAnSvg", "<html width=\"5\" height=\"5\">", false, 0, 0},
+        SvgCase{"NoFile", nullptr, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
