@@ -159,8 +159,18 @@ void Input::pointerDown(Point p, int touchId, bool touch, bool primary) {
     send(target, ev::TouchBegin, p, touchId);
   }
   if (primary) {
+    // A finger lands without moving there first: it is over what it pressed.
+    moveOver(target, p, touchId);
     pressTarget_ = NodeRef(target);
     send(target, ev::MouseDown, p, touchId);
+  }
+}
+
+void Input::moveOver(Node* target, Point p, int touchId) {
+  if (Node* old = overTarget_.get(); old != target) {
+    if (old) send(old, ev::MouseOut, p, touchId);
+    if (target) send(target, ev::MouseOver, p, touchId);
+    overTarget_ = NodeRef(target);
   }
 }
 
@@ -171,11 +181,7 @@ void Input::pointerMove(Point p, int touchId, bool touch, bool primary) {
   if (touch) send(target, ev::TouchMove, p, touchId);
   if (primary) {
     mouse_ = p;
-    if (Node* old = overTarget_.get(); old != target) {
-      if (old) send(old, ev::MouseOut, p, touchId);
-      if (target) send(target, ev::MouseOver, p, touchId);
-      overTarget_ = NodeRef(target);
-    }
+    moveOver(target, p, touchId);
     send(target, ev::MouseMove, p, touchId);
   }
 }

@@ -1,0 +1,65 @@
+// Off-screen pictures: nodes painted by the software renderer into transparent RGBA pictures,
+// and pictures written as PNG files.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render_service.h"
+#include "platform/sdl/renderer.h"
+
+namespace mg {
+
+namespace {
+// One software renderer for all off-screen painting, so that its rasterised drawings are kept
+// from one picture to the next. Never freed: it may be used until the process ends.
+struct Offscreen {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  Renderer* painter = nullptr;
+};
+
+Offscreen& offscreen() {
+  static Offscreen* o = [] {
+    auto* made = new Offscreen;
+    made->surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (made->surface) made->renderer = SDL_CreateSoftwareRenderer(made->surface);
+    if (made->renderer) made->painter = new Renderer(made->renderer);
+    return made;
+  }();
+  return *o;
+}
+}  // namespace
+
+std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h) {
+  auto pic = std::make_shared<Picture>();
+  pic->width = std::max(w, 0);
+  pic->height = std::max(h, 0);
+  pic->rgba.assign(size_t(pic->width) * pic->height * 4, 0);
+  pic->version = 1;
+  Offscreen& o = offscreen();
+  if (w <= 0 || h <= 0 || !o.painter) return pic;
+  SDL_Texture* target = SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return pic;
+  if (SDL_SetRenderTarget(o.renderer, target) == 0) {
+    SDL_SetRenderDrawColor(o.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(o.renderer);
+    o.painter->renderSubtree(node, Matrix{scale, 0, 0, scale, 0, 0});
+    SDL_RenderReadPixels(o.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic->rgba.data(), w * 4);
+    SDL_SetRenderTarget(o.renderer, nullptr);
+    // Blending onto transparent pixels leaves premultiplied colour; pictures hold plain RGBA.
+    unpremultiply(pic->rgba.data(), size_t(w) * h);
+  }
+  SDL_DestroyTexture(target);
+  return pic;
+}
+
+std::string savePicturePng(const Picture& pic, const std::string& file) {
+  if (pic.width <= 0 || pic.height <= 0) return "the picture is empty";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pic.rgba.data()), pic.width,
+                                                      pic.height, 32, pic.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return SDL_GetError();
+  std::string err = IMG_SavePNG(s, file.c_str()) == 0 ? "" : std::string("cannot write ") + file + ": " + SDL_GetError();
+  SDL_FreeSurface(s);
+  return err;
+}
+
+}  // namespace mg

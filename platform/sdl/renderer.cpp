@@ -1,0 +1,571 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/sdl/aging_cache.h"
+#include "platform/sdl/drawing_textures.h"
+#include "platform/sdl/raster_scale.h"
+#include "platform/sdl/shape_geometry.h"
+#include "platform/sdl/text_textures.h"
+#include "platform/sdl/texture_atlas.h"
+#include "platform/text.h"
+
+namespace mg {
+
+namespace {
+
+// Below this a node's pixels would all round to fully transparent.
+constexpr double kInvisibleAlpha = 0.5 / 255;
+constexpr unsigned kPlaceholderColor = 0xD0208C;
+constexpr long kSweepEvery = 30;
+
+// Pixel clip rectangle; `on == false` means the whole target.
+struct ClipBox {
+  bool on = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return on && (x1 <= x0 || y1 <= y0); }
+  ClipBox intersect(const ClipBox& o) const {
+    if (!on) return o;
+    if (!o.on) return *this;
+    return {true, std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  bool operator==(const ClipBox& o) const {
+    return on == o.on && (!on || (x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1));
+  }
+};
+
+// Where mask bounds are measured: in `node`'s coordinates (the stage when null), then to pixels.
+struct Space {
+  const Node* node = nullptr;
+  Matrix toPixels;
+};
+
+double pixelScale(const Matrix& m) {
+  return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+SDL_Color rgba(unsigned rgb, double alpha) {
+  auto a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), a};
+}
+
+SDL_Vertex vertex(const Matrix& m, Point p, SDL_Color c, float u = 0, float v = 0) {
+  Point q = m.apply(p);
+  return {{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {u, v}};
+}
+
+struct ShapeForm {
+  bool ellipse = false;
+  Rect box;
+  double radius = 0;  // corner radius of a rectangle
+};
+
+struct PictureTexture {
+  std::weak_ptr<const Picture> owner;
+  SDL_Texture* texture = nullptr;
+  unsigned long version = 0;
+  int w = 0, h = 0;
+  bool smooth = true;
+};
+
+struct CachedBitmap {
+  std::weak_ptr<const Node> owner;
+  SDL_Texture* texture = nullptr;  // nullptr: the subtree has nothing to draw
+  double scale = 0;                // pixels per unit it was rasterised at
+  Rect local;                      // where the texture goes in the node's coordinates
+  bool premultiplied = false;
+};
+
+}  // namespace
+
+void unpremultiply(unsigned char* p, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i, p += 4) {
+    unsigned a = p[3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(std::min(255u, (p[k] * 255u + a / 2) / a));
+  }
+}
+
+struct Renderer::Impl {
+  explicit Impl(SDL_Renderer* r) : ren(r), atlas(r), drawings(atlas), texts(atlas) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(ren, &info) == 0) {
+      if (info.max_texture_width > 0) maxTexture = std::min(maxTexture, info.max_texture_width);
+      if (info.max_texture_height > 0) maxTexture = std::min(maxTexture, info.max_texture_height);
+    }
+    premulBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  }
+  ~Impl() { dropCaches(); }
+
+  SDL_Renderer* ren;
+  TextureAtlas atlas;
+  DrawingTextures drawings;
+  TextTextures texts;
+  AgingCache<const Picture*, PictureTexture> pictures;
+  AgingCache<const Node*, CachedBitmap> cached;
+  RenderStats stats;
+  long frame = 0;
+  bool smoothing = true;
+  int maxTexture = 8192;
+  SDL_BlendMode premulBlend;
+  int premulSupported = -1;  // unknown until the first cached bitmap
+  int targetW = 0, targetH = 0;
+  ClipBox currentClip;
+  bool clipKnown = false;
+
+  // Consecutive draws with the same texture and clip go to SDL as one call.
+  struct Batch {
+    bool open = false;
+    SDL_Texture* texture = nullptr;
+    ClipBox clip;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  } batch;
+
+  void beginTarget() {
+    SDL_Rect vp;
+    SDL_RenderGetViewport(ren, &vp);
+    targetW = vp.w;
+    targetH = vp.h;
+    clipKnown = false;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+  }
+
+  void endFrame() {
+    ++frame;
+    ++stats.frames;
+    if (frame % kSweepEvery == 0) sweep();
+  }
+
+  void sweep() {
+    drawings.sweep(frame, kMaxIdleFrames);
+    texts.sweep(frame, kMaxIdleFrames);
+    pictures.sweep(frame, kMaxIdleFrames, [](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
+    cached.sweep(frame, kMaxIdleFrames, [](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
+  }
+
+  void dropCaches() {
+    drawings.clear();
+    texts.clear();
+    atlas.clear();
+    pictures.clear([](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
+    cached.clear([](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
+  }
+
+  void applyClip(const ClipBox& c) {
+    if (clipKnown && c == currentClip) return;
+    if (c.on) {
+      SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+      SDL_RenderSetClipRect(ren, &r);
+    } else {
+      SDL_RenderSetClipRect(ren, nullptr);
+    }
+    currentClip = c;
+    clipKnown = true;
+  }
+
+  // Whether a local rectangle drawn through m can touch the visible part of the target.
+  bool visible(const Matrix& m, const Rect& local, const ClipBox& clip) const {
+    Rect b = m.applyBox(local);
+    double x0 = 0, y0 = 0, x1 = targetW, y1 = targetH;
+    if (clip.on) {
+      x0 = std::max(x0, double(clip.x0));
+      y0 = std::max(y0, double(clip.y0));
+      x1 = std::min(x1, double(clip.x1));
+      y1 = std::min(y1, double(clip.y1));
+    }
+    return b.right() > x0 && b.x < x1 && b.bottom() > y0 && b.y < y1;
+  }
+
+  void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni, const ClipBox& clip) {
+    if (batch.open && (batch.texture != tex || !(batch.clip == clip))) flush();
+    if (!batch.open) {
+      batch.open = true;
+      batch.texture = tex;
+      batch.clip = clip;
+    }
+    int base = static_cast<int>(batch.vertices.size());
+    batch.vertices.insert(batch.vertices.end(), v, v + nv);
+    for (int i = 0; i < ni; ++i) batch.indices.push_back(base + idx[i]);
+  }
+
+  void flush() {
+    if (!batch.open) return;
+    batch.open = false;
+    applyClip(batch.clip);
+    ++stats.drawCalls;
+    SDL_Texture* tex = batch.texture;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    if (tex) {
+      // SDL 2.26's software renderer leaves a vertex colour in the texture's modulation.
+      SDL_GetTextureColorMod(tex, &r, &g, &b);
+      SDL_GetTextureAlphaMod(tex, &a);
+    }
+    SDL_RenderGeometry(ren, tex, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                       batch.indices.data(), static_cast<int>(batch.indices.size()));
+    if (tex) {
+      SDL_SetTextureColorMod(tex, r, g, b);
+      SDL_SetTextureAlphaMod(tex, a);
+    }
+    batch.vertices.clear();
+    batch.indices.clear();
+  }
+
+  // A texture region stretched over a local rectangle; two triangles, so any rotation or
+  // mirror works.
+  void quad(const AtlasRegion& tex, const Matrix& m, Rect r, SDL_Color c, const ClipBox& clip) {
+    Matrix mm = m;
+    // A texture shown pixel for pixel without rotation is put on whole pixels, so it stays sharp.
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && std::abs(r.w * m.a - tex.rect.w) < 0.01 &&
+        std::abs(r.h * m.d - tex.rect.h) < 0.01) {
+      Point p = m.apply({r.x, r.y});
+      mm.tx += std::round(p.x) - p.x;
+      mm.ty += std::round(p.y) - p.y;
+    }
+    float u0 = float(tex.rect.x) / tex.texW, v0 = float(tex.rect.y) / tex.texH;
+    float u1 = float(tex.rect.x + tex.rect.w) / tex.texW, v1 = float(tex.rect.y + tex.rect.h) / tex.texH;
+    SDL_Vertex v[4] = {vertex(mm, {r.x, r.y}, c, u0, v0), vertex(mm, {r.right(), r.y}, c, u1, v0),
+                       vertex(mm, {r.right(), r.bottom()}, c, u1, v1), vertex(mm, {r.x, r.bottom()}, c, u0, v1)};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    geometry(tex.texture, v, 4, idx, 6, clip);
+  }
+
+  static AtlasRegion whole(SDL_Texture* t) {
+    AtlasRegion r;
+    r.texture = t;
+    SDL_QueryTexture(t, nullptr, nullptr, &r.texW, &r.texH);
+    r.rect = {0, 0, r.texW, r.texH};
+    return r;
+  }
+
+  void fan(const Matrix& m, const std::vector<Point>& outline, Point centre, SDL_Color c, const ClipBox& clip) {
+    std::vector<SDL_Vertex> v;
+    v.reserve(outline.size() + 1);
+    v.push_back(vertex(m, centre, c));
+    for (auto& p : outline) v.push_back(vertex(m, p, c));
+    std::vector<int> idx;
+    int n = static_cast<int>(outline.size());
+    idx.reserve(n * 3);
+    for (int i = 0; i < n; ++i) {
+      idx.push_back(0);
+      idx.push_back(1 + i);
+      idx.push_back(1 + (i + 1) % n);
+    }
+    geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), clip);
+  }
+
+  // The band between two outlines of equal length, each with its colour (blended across).
+  void ring(const Matrix& m, const std::vector<Point>& outer, SDL_Color co, const std::vector<Point>& inner,
+            SDL_Color ci, const ClipBox& clip) {
+    int n = static_cast<int>(outer.size());
+    std::vector<SDL_Vertex> v;
+    v.reserve(2 * n);
+    for (auto& p : outer) v.push_back(vertex(m, p, co));
+    for (auto& p : inner) v.push_back(vertex(m, p, ci));
+    std::vector<int> idx;
+    idx.reserve(n * 6);
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      int q[6] = {i, j, n + j, i, n + j, n + i};
+      idx.insert(idx.end(), q, q + 6);
+    }
+    geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), clip);
+  }
+
+  // Outline of a rectangle or ellipse, grown by `grow` on every side (shrunk when negative).
+  static std::vector<Point> outline(const ShapeForm& f, double grow, double ps) {
+    const Rect& r = f.box;
+    Rect g{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+    if (f.ellipse) return ellipseOutline(g, curveSegments(std::max(r.w, r.h) / 2 * ps, 12, 160));
+    double rad = f.radius > 0 ? std::max(0.0, f.radius + grow) : 0;
+    int seg = f.radius > 0 ? std::max(1, curveSegments(f.radius * ps, 4, 160) / 4) : 1;
+    return roundedRectOutline(g, rad, seg);
+  }
+
+  void band(const Matrix& m, const ShapeForm& f, double outerGrow, SDL_Color co, double innerGrow, SDL_Color ci,
+            double ps, const ClipBox& clip) {
+    ring(m, outline(f, outerGrow, ps), co, outline(f, innerGrow, ps), ci, clip);
+  }
+
+  // Geometry has no antialiasing of its own: the edge gets a one-pixel band fading to clear.
+  void fillForm(const ShapeForm& f, const Matrix& m, SDL_Color c, const ClipBox& clip) {
+    double ps = pixelScale(m);
+    double h = 0.5 / ps;
+    SDL_Color clear = c;
+    clear.a = 0;
+    Point centre{f.box.x + f.box.w / 2, f.box.y + f.box.h / 2};
+    if (f.box.w <= 4 * h || f.box.h <= 4 * h) {
+      fan(m, outline(f, 0, ps), centre, c, clip);
+      return;
+    }
+    fan(m, outline(f, -h, ps), centre, c, clip);
+    band(m, f, h, clear, -h, c, ps, clip);
+  }
+
+  // An outline centred on the form's edge, `width` units wide (at least one pixel).
+  void strokeForm(const ShapeForm& f, double width, const Matrix& m, SDL_Color c, const ClipBox& clip) {
+    double ps = pixelScale(m);
+    double h = 0.5 / ps;
+    width = std::max(width, 1.0 / ps);
+    double half = width / 2;
+    if (f.box.w - width <= 2 * h || f.box.h - width <= 2 * h) {
+      ShapeForm grown{f.ellipse, {f.box.x - half, f.box.y - half, f.box.w + width, f.box.h + width},
+                      f.radius > 0 ? f.radius + half : 0};
+      fillForm(grown, m, c, clip);
+      return;
+    }
+    SDL_Color clear = c;
+    clear.a = 0;
+    if (half - h > -half + h) band(m, f, half - h, c, -half + h, c, ps, clip);
+    band(m, f, half + h, clear, half - h, c, ps, clip);
+    band(m, f, -half + h, c, -half - h, clear, ps, clip);
+  }
+
+  void drawShape(const Shape& s, const Matrix& m, double a, const ClipBox& clip) {
+    if (s.w <= 0 || s.h <= 0) return;
+    double grow = s.strokeWidth > 0 ? s.strokeWidth / 2 : 0;
+    if (!visible(m, {-grow - 1, -grow - 1, s.w + 2 * grow + 2, s.h + 2 * grow + 2}, clip)) return;
+    ShapeForm f{s.form == Shape::Form::Ellipse, {0, 0, s.w, s.h}, s.cornerRadius};
+    if (s.fillAlpha * a > kInvisibleAlpha) fillForm(f, m, rgba(s.fill, a * s.fillAlpha), clip);
+    if (s.strokeWidth > 0) strokeForm(f, s.strokeWidth, m, rgba(s.stroke, a), clip);
+  }
+
+  void drawDrawing(const Drawing& d, const Matrix& m, double a, const ClipBox& clip) {
+    if (d.w <= 0 || d.h <= 0) return;
+    Rect r{0, 0, d.w, d.h};
+    if (!visible(m, r, clip)) return;
+    double step = rasterScale(pixelScale(m));
+    if (step <= 0) return;
+    // Very large drawings are rasterised smaller rather than not at all.
+    step = std::min({step, maxTexture / d.w, maxTexture / d.h});
+    int pxW = std::max(1, static_cast<int>(std::ceil(d.w * step - 1e-6)));
+    int pxH = std::max(1, static_cast<int>(std::ceil(d.h * step - 1e-6)));
+    long before = drawings.rasterised();
+    AtlasRegion tex = drawings.get(d.drawing, pxW, pxH, d.smoothing && smoothing, frame);
+    stats.drawingRasterised += drawings.rasterised() - before;
+    if (!tex.texture) {
+      double px = 1 / pixelScale(m);  // a two-pixel line just inside the box
+      strokeForm({false, {px, px, d.w - 2 * px, d.h - 2 * px}, 0}, 2 * px, m, rgba(kPlaceholderColor, a), clip);
+      return;
+    }
+    quad(tex, m, r, rgba(0xFFFFFF, a), clip);
+  }
+
+  void drawText(const Text& t, const Matrix& m, double a, const ClipBox& clip) {
+    double ps = pixelScale(m);
+    if (ps <= 0 || t.runs().empty()) return;
+    // Text is rasterised at its exact pixel size: crisp, and text is rarely scaled by tweens.
+    TextImage img = texts.get(t, ps, frame);
+    if (!img.region.texture) return;
+    double px = std::max(1.0, std::round(t.size * ps));
+    double unitsPerPixel = t.size / px;
+    double w = img.w * unitsPerPixel, h = img.h * unitsPerPixel;
+    // Text fields keep a 2-unit gutter inside their box.
+    double x = 2;
+    if (t.align == TextAlign::Center) x = (t.boxW - w) / 2;
+    if (t.align == TextAlign::Right) x = t.boxW - 2 - w;
+    Rect r{x, 2, w, h};
+    if (!visible(m, r, clip)) return;
+    quad(img.region, m, r, rgba(t.color, a), clip);
+  }
+
+  void drawBitmap(const Bitmap& b, const Matrix& m, double a, const ClipBox& clip) {
+    const Picture* p = b.picture.get();
+    if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * p->height * 4) return;
+    Rect r{0, 0, b.w > 0 ? b.w : p->width, b.h > 0 ? b.h : p->height};
+    if (!visible(m, r, clip)) return;
+    bool smooth = b.smoothing && smoothing;
+    PictureTexture* e = pictures.find(p, frame);
+    if (e && (e->owner.lock().get() != p || e->w != p->width || e->h != p->height || e->smooth != smooth)) {
+      SDL_DestroyTexture(e->texture);
+      e = nullptr;
+    }
+    if (!e) {
+      SDL_Texture* tex =
+          SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
+      if (!tex) return;
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SDL_UpdateTexture(tex, nullptr, p->rgba.data(), p->width * 4);
+      e = &pictures.put(p, {b.picture, tex, p->version, p->width, p->height, smooth}, frame);
+    } else if (e->version != p->version) {
+      SDL_UpdateTexture(e->texture, nullptr, p->rgba.data(), p->width * 4);
+      e->version = p->version;
+    }
+    quad(whole(e->texture), m, r, rgba(0xFFFFFF, a), clip);
+  }
+
+  void drawContent(const Node& n, const Matrix& m, double a, const ClipBox& clip) {
+    switch (n.kind()) {
+      case NodeKind::Shape:
+        if (auto* s = dynamic_cast<const Shape*>(&n)) drawShape(*s, m, a, clip);
+        break;
+      case NodeKind::Drawing:
+        if (auto* d = dynamic_cast<const Drawing*>(&n)) drawDrawing(*d, m, a, clip);
+        break;
+      case NodeKind::Text:
+        if (auto* t = dynamic_cast<const Text*>(&n)) drawText(*t, m, a, clip);
+        break;
+      case NodeKind::Bitmap:
+        if (auto* b = dynamic_cast<const Bitmap*>(&n)) drawBitmap(*b, m, a, clip);
+        break;
+      default:
+        break;
+    }
+  }
+
+  ClipBox maskBox(const Node& mask, const Space& sp) const {
+    Rect b = sp.toPixels.applyBox(mask.bounds(sp.node));
+    return {true, static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
+            static_cast<int>(std::lround(b.right())), static_cast<int>(std::lround(b.bottom()))};
+  }
+
+  // Draws n (already known to be shown) with m mapping its coordinates to pixels.
+  void visit(const Node& n, const Matrix& m, double a, ClipBox clip, const Space& sp, bool own) {
+    if (own) {
+      if (const Node* mk = n.mask()) {
+        clip = clip.intersect(maskBox(*mk, sp));
+        if (clip.empty()) return;
+      }
+      if (n.cacheAsBitmap && !loneDrawing(n) && drawCached(n, m, a, clip)) return;
+    }
+    drawContent(n, m, a, clip);
+    for (auto& c : n.children()) {
+      const Node& ch = *c;
+      if (!ch.visible || ch.isMask || ch.tornDown()) continue;
+      double ca = a * ch.alpha;
+      if (ca <= kInvisibleAlpha) continue;
+      visit(ch, m * ch.localMatrix(), ca, clip, sp, true);
+    }
+  }
+
+  // A node holding just one plain drawing: its drawing texture already is its cached bitmap,
+  // and one shared by many nodes (a burst of hearts) goes out in one batch.
+  static bool loneDrawing(const Node& n) {
+    if (n.kind() != NodeKind::Container && n.kind() != NodeKind::Clip) return false;
+    if (n.numChildren() != 1) return false;
+    const Node& c = *n.children()[0];
+    return c.kind() == NodeKind::Drawing && c.numChildren() == 0 && !c.mask() && !c.cacheAsBitmap && !c.isMask;
+  }
+
+  // Rasterises the subtree once per scale step into a texture, then draws only that texture.
+  // Returns false when no texture could be made (the caller draws the subtree itself).
+  bool drawCached(const Node& n, const Matrix& m, double a, const ClipBox& clip) {
+    double need = rasterScale(pixelScale(m));
+    if (need <= 0) return true;
+    CachedBitmap* e = cached.find(&n, frame);
+    // A texture up to twice as fine as needed is kept, so a shrinking node does not re-rasterise.
+    if (e && (e->owner.lock().get() != &n || e->scale < need * (1 - 1e-9) || e->scale > need * 2 * (1 + 1e-9))) {
+      if (e->texture) SDL_DestroyTexture(e->texture);
+      e = nullptr;
+    }
+    if (!e) {
+      auto made = rasteriseSubtree(n, need);
+      if (!made) return false;
+      e = &cached.put(&n, *made, frame);
+    }
+    if (!e->texture || !visible(m, e->local, clip)) return true;
+    SDL_Color c = rgba(0xFFFFFF, a);
+    if (e->premultiplied) c.r = c.g = c.b = c.a;  // premultiplied colour fades with its alpha
+    quad(whole(e->texture), m, e->local, c, clip);
+    return true;
+  }
+
+  std::optional<CachedBitmap> rasteriseSubtree(const Node& n, double scale) {
+    CachedBitmap out;
+    out.owner = n.weak_from_this();
+    Rect lb = n.bounds(&n);
+    if (lb.w <= 0 || lb.h <= 0) return out;
+    scale = std::min({scale, (maxTexture - 2) / lb.w, (maxTexture - 2) / lb.h});
+    int w = static_cast<int>(std::ceil(lb.w * scale)) + 2;
+    int h = static_cast<int>(std::ceil(lb.h * scale)) + 2;
+    SDL_Texture* target = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return std::nullopt;
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(ren);
+    int prevW = targetW, prevH = targetH;
+    if (SDL_SetRenderTarget(ren, target) != 0) {
+      SDL_DestroyTexture(target);
+      return std::nullopt;
+    }
+    beginTarget();
+    SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
+    SDL_RenderClear(ren);
+    // One transparent pixel of margin on each side keeps the edges smooth when transformed.
+    Matrix toPixels{scale, 0, 0, scale, 1 - lb.x * scale, 1 - lb.y * scale};
+    visit(n, toPixels, 1, {}, {&n, toPixels}, false);
+    flush();
+    ++stats.bitmapsCached;
+
+    if (premulSupported < 0) premulSupported = SDL_SetTextureBlendMode(target, premulBlend) == 0;
+    if (premulSupported) {
+      SDL_SetTextureBlendMode(target, premulBlend);
+      SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+      out.texture = target;
+      out.premultiplied = true;
+    } else {
+      // This renderer cannot blend premultiplied colour: read it back as plain RGBA.
+      std::vector<unsigned char> px(size_t(w) * h * 4);
+      SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+      unpremultiply(px.data(), size_t(w) * h);
+      out.texture = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+        SDL_UpdateTexture(out.texture, nullptr, px.data(), w * 4);
+      }
+    }
+    SDL_SetRenderTarget(ren, previous);
+    if (!premulSupported) SDL_DestroyTexture(target);
+    targetW = prevW;
+    targetH = prevH;
+    clipKnown = false;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    if (!out.texture) return std::nullopt;
+    out.scale = scale;
+    out.local = {lb.x - 1 / scale, lb.y - 1 / scale, w / scale, h / scale};
+    return out;
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::renderStage(Node& stage, unsigned clearColor) {
+  auto& I = *impl_;
+  SDL_SetRenderDrawColor(I.ren, Uint8(clearColor >> 16), Uint8(clearColor >> 8), Uint8(clearColor), 255);
+  SDL_RenderSetClipRect(I.ren, nullptr);
+  SDL_RenderClear(I.ren);
+  I.beginTarget();
+  if (stage.visible && stage.alpha > kInvisibleAlpha && !stage.tornDown())
+    I.visit(stage, stage.localMatrix(), stage.alpha, {}, {nullptr, {}}, true);
+  I.flush();
+  I.endFrame();
+}
+
+void Renderer::renderSubtree(Node& node, const Matrix& toPixels) {
+  auto& I = *impl_;
+  I.beginTarget();
+  if (!node.tornDown()) I.visit(node, toPixels, 1, {}, {&node, toPixels}, false);
+  I.flush();
+  I.endFrame();
+}
+
+void Renderer::dropCaches() { impl_->dropCaches(); }
+
+void Renderer::setSmoothing(bool on) {
+  if (impl_->smoothing == on) return;
+  impl_->smoothing = on;
+  impl_->dropCaches();
+}
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+}  // namespace mg

@@ -1,0 +1,344 @@
+// The desktop (and phone) window: SDL's window and accelerated renderer, the fixed-step loop,
+// SDL events as runtime input and lifecycle events, and the platform hooks.
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "platform/app_main.h"
+#include "platform/debug_log.h"
+#include "platform/files.h"
+#include "platform/headless/automation.h"
+#include "platform/input.h"
+#include "platform/render_service.h"
+#include "platform/runtime.h"
+#include "platform/sound_device.h"
+#include "platform/sdl/event_translator.h"
+#include "platform/sdl/renderer.h"
+
+namespace mg {
+
+namespace {
+
+// Ticks run in one loop at most; beyond that the game slows down rather than freezing.
+constexpr int kMaxCatchUpTicks = 5;
+
+// Lines for the automation in the window, read from standard input off the main thread. The
+// reading thread may outlive the window (it blocks on input), so what it fills is shared.
+class LineReader {
+ public:
+  void start() {
+    std::thread([q = queue_] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard<std::mutex> lock(q->m);
+        q->lines.push_back(line);
+      }
+    }).detach();
+  }
+  std::optional<std::string> next() {
+    std::lock_guard<std::mutex> lock(queue_->m);
+    if (queue_->lines.empty()) return std::nullopt;
+    std::string l = std::move(queue_->lines.front());
+    queue_->lines.pop_front();
+    return l;
+  }
+
+ private:
+  struct Queue {
+    std::mutex m;
+    std::deque<std::string> lines;
+  };
+  std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+};
+
+class Window {
+ public:
+  ~Window() { close(); }
+
+  bool open(const LaunchOptions& opts) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");    // mouse presses (xdotool too) also make touches
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the Back key reaches the game
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "mossglen: cannot start SDL video: " << SDL_GetError() << "\n";
+      return false;
+    }
+    sdlStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) debugLog(std::string("no audio: ") + SDL_GetError());
+    // The sound device is opened here, once SDL's audio is up (by the sound code).
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = opts.width, h = opts.height;
+    SDL_Rect display;
+    if (opts.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+      // Made at the display's size, so that it fills the screen even where no window manager
+      // carries out the fullscreen request (a bare X server).
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+      x = display.x;
+      y = display.y;
+      w = display.w;
+      h = display.h;
+    }
+    window_ = SDL_CreateWindow("Mossglen", x, y, w, h, flags);
+    if (!window_) {
+      std::cerr << "mossglen: cannot open a window: " << SDL_GetError() << "\n";
+      return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) {
+      debugLog(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl_) {
+      std::cerr << "mossglen: cannot create a renderer: " << SDL_GetError() << "\n";
+      return false;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    SDL_StopTextInput();  // typed text is taken only while a text field has the focus
+    translator_.setTouchDevice(Runtime::instance().device().supportsTouchEvents);
+    updateSize(false);
+    return true;
+  }
+
+  void close() {
+    auto& rt = Runtime::instance();
+    rt.renderHook = nullptr;
+    rt.hooks() = {};
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+    // The sound device is closed before this, by the sound code.
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+  }
+
+  void installHooks() {
+    auto& h = Runtime::instance().hooks();
+    h.exitApp = [this] { running_ = false; };
+    h.setIdleMode = [](IdleMode m) {
+      if (m == IdleMode::KeepAwake) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    };
+    h.setQuality = [this](RenderQuality q) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, q == RenderQuality::High ? "linear" : "nearest");
+      renderer_->setSmoothing(q == RenderQuality::High);
+    };
+    h.collectMemory = [this] {
+      debugLog("memory collection requested");
+      renderer_->dropCaches();
+    };
+    h.openUrl = [](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) debugLog("cannot open " + url + ": " + SDL_GetError());
+    };
+    h.textInput = [](bool on) {
+      if (on) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    };
+  }
+
+  int run(const LaunchOptions& opts, RootFactory makeRoot) {
+    auto& rt = Runtime::instance();
+    installTextMeasurer(Files::instance().installDir());
+    installHeadlessScreenshots();
+    installHooks();
+    // The window plays through the machine's audio device (silence when it has none).
+    openSoundDevice(true);
+    if (NodePtr root = makeRoot(opts)) rt.stage().addChild(root);
+    if (!opts.scriptFile.empty() && !loadScript(opts.scriptFile)) return 1;
+    if (opts.automation) reader_.start();
+
+    const double step = rt.frameMs();
+    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double backlog = 0;
+    while (running_ && !rt.exitRequested()) {
+      pumpEvents();
+      bool ranCommand = false;
+      if (!runAutomationLine(ranCommand)) break;
+      Uint64 now = SDL_GetPerformanceCounter();
+      if (ranCommand) last = now;  // the command ran its own ticks in real time
+      backlog += double(now - last) * perMs;
+      last = now;
+      int ticks = 0;
+      while (backlog >= step && ticks < kMaxCatchUpTicks && running_) {
+        rt.tick();
+        backlog -= step;
+        ++ticks;
+        exitAfterTick();
+      }
+      // Far behind (a breakpoint, a dragged window): drop the backlog instead of racing it.
+      if (backlog > step * kMaxCatchUpTicks) backlog = 0;
+      if (!running_) break;
+      if (ticks > 0 || redraw_) {
+        render();
+      } else {
+        // Nothing changes between ticks: sleep until the next one or an event.
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(step - backlog)));
+      }
+    }
+    return status_;
+  }
+
+ private:
+  void render() {
+    renderer_->renderStage(Runtime::instance().stage());
+    SDL_RenderPresent(sdl_);
+    redraw_ = false;
+    updateCursor();
+  }
+
+  // The hand over anything in button mode, as a desktop shows it.
+  void updateCursor() {
+    Node* n = Runtime::instance().input().hitTest(translator_.mouse());
+    while (n && !n->buttonMode) n = n->parent();
+    bool hand = n != nullptr;
+    if (hand == handShown_) return;
+    handShown_ = hand;
+    static SDL_Cursor* handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(hand ? handCursor : arrowCursor);
+  }
+
+  void updateSize(bool notify) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(sdl_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+      pw = ww;
+      ph = wh;
+    }
+    translator_.setSizes(ww, wh, pw, ph);
+    auto& rt = Runtime::instance();
+    Point size{double(pw), double(ph)};
+    redraw_ = true;
+    if (size.x == rt.stageSize().x && size.y == rt.stageSize().y) return;
+    rt.setStageSize(size);
+    if (notify && rt.hooks().onResize) rt.hooks().onResize();
+  }
+
+  void setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    Runtime::instance().input().post(InputEvent(active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate));
+  }
+
+  // Closing the window ends the app as a phone does: the exit event first, then the exit.
+  void requestExit() {
+    if (exitPostedAt_ >= 0) return;
+    auto& rt = Runtime::instance();
+    rt.input().post(InputEvent(InputEvent::Kind::Exit));
+    exitPostedAt_ = rt.tickCount();
+  }
+  void exitAfterTick() {
+    auto& rt = Runtime::instance();
+    if (exitPostedAt_ >= 0 && rt.tickCount() > exitPostedAt_ && !rt.exitRequested()) rt.exitApp();
+  }
+
+  void pumpEvents() {
+    auto& rt = Runtime::instance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: requestExit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
+        case SDL_APP_LOWMEMORY: renderer_->dropCaches(); break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: setActive(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: setActive(true); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(true); break;
+            case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+            default: break;
+          }
+          break;
+        default:
+          for (auto& in : translator_.translate(e)) rt.input().post(std::move(in));
+          break;
+      }
+    }
+  }
+
+  bool loadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+      std::cerr << "cannot read script " << file << "\n";
+      return false;
+    }
+    scriptFile_ = file;
+    std::string line;
+    while (std::getline(in, line)) script_.push_back(line);
+    return true;
+  }
+
+  // Runs one automation command, if one is waiting; its waits are shown in real time. Returns
+  // false when the run is to end.
+  bool runAutomationLine(bool& ran) {
+    std::optional<std::string> line;
+    bool fromScript = nextScriptLine_ < script_.size();
+    if (fromScript) line = script_[nextScriptLine_++];
+    else line = reader_.next();
+    if (!line) return true;
+    auto first = line->find_first_not_of(" \t\r");
+    if (first == std::string::npos || (*line)[first] == '#') return true;
+    ran = true;
+    auto& rt = Runtime::instance();
+    auto& au = Automation::instance();
+    Uint64 paceStart = SDL_GetPerformanceCounter();
+    long paceTicks = 0;
+    rt.renderHook = [&] {
+      exitAfterTick();
+      pumpEvents();
+      render();
+      ++paceTicks;
+      double due = paceTicks * rt.frameMs();
+      double spent = double(SDL_GetPerformanceCounter() - paceStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
+      if (due > spent) SDL_Delay(static_cast<Uint32>(due - spent));
+    };
+    std::string answer = au.execute(*line);
+    rt.renderHook = nullptr;
+    if (fromScript) {
+      if (answer.rfind("error", 0) == 0) {
+        std::cerr << scriptFile_ << ":" << nextScriptLine_ << ": " << answer << "\n";
+        status_ = 1;
+        return false;
+      }
+    } else {
+      std::cout << answer << "\n" << std::flush;
+    }
+    return !au.ended();
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  EventTranslator translator_;
+  bool sdlStarted_ = false;
+  bool running_ = true;
+  bool redraw_ = true;
+  bool active_ = true;
+  bool handShown_ = false;
+  long exitPostedAt_ = -1;
+  int status_ = 0;
+  std::vector<std::string> script_;
+  size_t nextScriptLine_ = 0;
+  std::string scriptFile_;
+  LineReader reader_;
+};
+
+}  // namespace
+
+int runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
+  Window w;
+  if (!w.open(opts)) return 1;
+  return w.run(opts, std::move(makeRoot));
+}
+
+}  // namespace mg

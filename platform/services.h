@@ -1,0 +1,167 @@
+// The clients of the outside services: analytics, local notifications, interstitial adverts, the
+// device id, push messaging, web requests and opening an address. Each has a recorder that tests
+// and headless runs read; the desktop keeps analytics and notifications in files of the storage
+// directory. What the game does with them lives in the game; this is only the clients.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+
+namespace mg {
+
+using ServiceParams = std::map<std::string, std::string>;
+
+// Analytics: a session and named events with optional parameters.
+class AnalyticsClient {
+ public:
+  struct Record {
+    std::string what;  // "startSession", "event", "endSession"
+    std::string name;  // the key (session start) or the event name
+    ServiceParams params;
+  };
+  virtual ~AnalyticsClient() = default;
+  virtual void startSession(const std::string& key);
+  virtual void endSession();
+  virtual void logEvent(const std::string& name, const ServiceParams& params = {});
+  const std::vector<Record>& records() const { return records_; }
+  bool sessionRunning() const { return running_; }
+
+ protected:
+  virtual void keep(const Record&) {}
+
+ private:
+  std::vector<Record> records_;
+  bool running_ = false;
+};
+
+// One scheduled local notification.
+struct LocalNotification {
+  std::string id;
+  std::string title;
+  std::string body;
+  std::string actionLabel;
+  std::int64_t fireAtMs = 0;  // wall clock, ms since 1970
+  int badge = 0;
+  std::string iconKind;
+  ServiceParams actionData;
+};
+
+// Local notifications: schedule under an id (a later one with the same id replaces it), cancel
+// by id, and the "notificationAction" event when the player acts on one.
+class NotificationClient : public EventSource {
+ public:
+  static constexpr const char* ActionEvent = "notificationAction";
+  virtual ~NotificationClient() = default;
+  virtual void schedule(const LocalNotification& n);
+  virtual void cancel(const std::string& id);
+  const std::map<std::string, LocalNotification>& scheduled() const { return scheduled_; }
+  int cancelCount() const { return cancels_; }
+
+ protected:
+  virtual void changed() {}
+
+ private:
+  std::map<std::string, LocalNotification> scheduled_;
+  int cancels_ = 0;
+};
+
+// Interstitial adverts. The desktop has none: supported() is false and show() only says so.
+class AdvertClient {
+ public:
+  virtual ~AdvertClient() = default;
+  virtual bool supported() const { return false; }
+  virtual void startSession(const std::string& appId, const std::string& signature);
+  virtual void showInterstitial();
+  int shown() const { return shown_; }
+  int sessions() const { return sessions_; }
+
+ private:
+  int shown_ = 0;
+  int sessions_ = 0;
+};
+
+// A push-messaging client: created with a sender id, registers the device and reports the
+// registration id through its events.
+class PushClient : public EventSource {
+ public:
+  static constexpr const char* Registered = "pushRegistered";
+  static constexpr const char* Error = "pushError";
+  explicit PushClient(std::string senderId) : senderId_(std::move(senderId)) {}
+  virtual ~PushClient() = default;
+  const std::string& senderId() const { return senderId_; }
+  void setResources(std::string sound, std::string icon, std::vector<std::string> badges);
+  void setVibrate(bool on) { vibrate_ = on; }
+  void setShowWhileRunning(bool on) { showWhileRunning_ = on; }
+  bool checkSetup() const { return !senderId_.empty(); }
+  void refreshResources() { ++refreshes_; }
+  // Asks for a registration; the recorder counts the requests (tests answer with completeRegistration).
+  virtual void registerDevice() { ++registrations_; }
+  const std::string& registrationId() const { return registrationId_; }
+  void completeRegistration(const std::string& id);
+  int registrationRequests() const { return registrations_; }
+  const std::string& notificationSound() const { return sound_; }
+
+ private:
+  std::string senderId_, registrationId_, sound_, icon_;
+  std::vector<std::string> badges_;
+  bool vibrate_ = false, showWhileRunning_ = false;
+  int refreshes_ = 0, registrations_ = 0;
+};
+
+// Web requests: the method and address of each request (the answer is not read by the game).
+class WebRequestLoader {
+ public:
+  struct Request {
+    std::string method, url;
+  };
+  virtual ~WebRequestLoader() = default;
+  virtual void send(const std::string& method, const std::string& url);
+  const std::vector<Request>& requests() const { return requests_; }
+
+ private:
+  std::vector<Request> requests_;
+};
+
+// The set of clients for this run, made for the device profile and the kind of run.
+class Services {
+ public:
+  static Services& instance();
+  // headless: recorders only; otherwise the desktop's file-backed clients.
+  void configure(bool headless);
+  bool headless() const { return headless_; }
+
+  std::shared_ptr<AnalyticsClient> createAnalytics() const;
+  std::shared_ptr<NotificationClient> createNotifications() const;
+  std::shared_ptr<AdvertClient> createAdverts() const;
+  std::shared_ptr<PushClient> createPush(const std::string& senderId) const;
+  std::shared_ptr<WebRequestLoader> createWebLoader() const;
+  // A stable id of this device for a salt: the same salt gives the same text.
+  std::string deviceId(const std::string& salt) const;
+
+  // Opens an address in the browser or mail program (through the runtime's hook where there is
+  // one); every open is recorded and written as the debug line "open URL " + address.
+  void openUrl(const std::string& address);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  // The clients made last, for tests and automation.
+  std::shared_ptr<AnalyticsClient> lastAnalytics() const { return analytics_.lock(); }
+  std::shared_ptr<NotificationClient> lastNotifications() const { return notifications_.lock(); }
+  std::shared_ptr<PushClient> lastPush() const { return push_.lock(); }
+  std::shared_ptr<WebRequestLoader> lastWebLoader() const { return web_.lock(); }
+  void reset();
+
+ private:
+  bool headless_ = true;
+  std::vector<std::string> opened_;
+  mutable std::weak_ptr<AnalyticsClient> analytics_;
+  mutable std::weak_ptr<NotificationClient> notifications_;
+  mutable std::weak_ptr<PushClient> push_;
+  mutable std::weak_ptr<WebRequestLoader> web_;
+};
+
+}  // namespace mg
