@@ -1,5 +1,11 @@
 // The mossglen executable: the runtime's entry with the game's application root.
 #include "app/game_setup.h"
 #include "platform/app_main.h"
+#include "platform/runtime.h"
 
-int main(int argc, char** argv) { return mg::runApplication(argc, argv, &mossglen::createApplication); }
+int main(int argc, char** argv) {
+  int status = mg::runApplication(argc, argv, &mossglen::createApplication);
+  // The game's tree goes while the runtime it calls on is still whole.
+  mg::Runtime::instance().reset();
+  return status;
+}

@@ -1,0 +1,285 @@
+#include "app/application_root.h"
+
+#include <cmath>
+
+#include "app/app_settings.h"
+#include "app/progress.h"
+#include "menus/game_controller.h"
+#include "menus/scene.h"
+#include "menus/settings_menu.h"
+#include "platform/debug_log.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "platform/runtime.h"
+#include "services/engagement.h"
+
+namespace mossglen {
+
+namespace {
+constexpr double kInitDelayMs = 600;
+constexpr double kProbeMs = 3000;
+// A measured rate this far below the configured one lowers the render quality.
+constexpr int kProbeTolerance = 6;
+
+// Rounds to the nearest integer, halves up (-0.5 goes to 0).
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+// An info number: missing or not a number reads as 0.
+double wholeNumber(const std::string& text) {
+  double v = looseNumber(text);
+  return std::isfinite(v) ? std::trunc(v) : 0;
+}
+}  // namespace
+
+ApplicationRoot::ApplicationRoot() : engagement_(std::make_unique<Engagement>(*this)) {
+  script(1, [this] { startUp(); });
+}
+
+ApplicationRoot::~ApplicationRoot() = default;
+
+GameController* ApplicationRoot::main() const { return childAs<GameController>("main"); }
+
+mg::SettingsStore& ApplicationRoot::store() const { return mg::SettingsStore::open(kStoreName); }
+
+std::string ApplicationRoot::slotPath(int slot) { return mg::Files::instance().storagePath(slotFileName(slot)); }
+
+void ApplicationRoot::startUp() {
+  auto& rt = mg::Runtime::instance();
+  const auto& settings = AppSettings::instance();
+  // 1.
+  currentUserNr = 1;
+  dataIsLoaded = false;
+  FPS = 0;
+  FPS_count = 0;
+  // 2. The last slot, when the store holds a usable one.
+  auto& st = store();
+  if (st.has("currentUserNr")) {
+    auto stored = st.getNumber("currentUserNr");
+    if (auto slot = stored ? validSlot(*stored) : std::nullopt) {
+      currentUserNr = *slot;
+    } else {
+      mg::debugLog("store currentUserNr \"" + st.getText("currentUserNr").value_or("") +
+                   "\" is not a slot 1 to 4; starting with slot 1");
+    }
+  }
+  // 3.
+  analytics = mg::Services::instance().createAnalytics();
+  analytics->startSession(settings.get("analytics_key"));
+  // 4. The stage is already top-left aligned and unscaled here: the root does all the fitting.
+  GameController* game = main();
+  // 5.
+  if (game)
+    if (mg::Node* guide = game->child("layers_guide")) guide->visible = false;
+  // 6. Only a phone sends the lifecycle events that the game follows.
+  if (rt.device().cpuArchitecture == "ARM") {
+    rt.app().addEventListener(mg::ev::Activate, this, &ApplicationRoot::onActivate);
+    rt.app().addEventListener(mg::ev::Deactivate, this, &ApplicationRoot::onDeactivate);
+    rt.app().addEventListener(mg::ev::Exiting, this, &ApplicationRoot::onExit);
+  }
+  // 7.
+  rt.app().addEventListener(mg::ev::KeyDown, this, &ApplicationRoot::onKey);
+  // 8.
+  menuFunctionTarget = mg::NodeRef();
+  menuFunctionName = "lbMenuTogle";
+  // 9.
+  adverts = mg::Services::instance().createAdverts();
+  // 10.
+  if (rt.device().supportsLocalNotifications) {
+    notificationManager = mg::Services::instance().createNotifications();
+    notificationManager->addEventListener(mg::NotificationClient::ActionEvent, this,
+                                          &ApplicationRoot::onNotificationAction);
+  }
+  // 11.
+  notif1_delay = 1000.0 * 60 * 30;
+  notif2_delay = 24.0 * 1000 * 60 * 60;
+  notif3_delay = 14.0 * 24 * 1000 * 60 * 60;
+  // 12.
+  if (!rt.device().isDebugger) engagement_->setUpPush();
+  // 13.
+  if (game) game->visible = false;
+  // 14.
+  rt.setTimeout(kInitDelayMs, handle(), [this] { init(); });
+  // The game controller's own set-up follows on the same frame; it relies on currentUserNr.
+  if (game) game->setUp(this);
+  else mg::debugLog("application_root has no main");
+}
+
+void ApplicationRoot::onNotificationAction() {
+  // Acting on a reminder only opens the app.
+}
+
+void ApplicationRoot::init() {
+  formatStage();
+  if (GameController* game = main()) game->visible = true;
+  loadData();
+  setQuality();
+}
+
+void ApplicationRoot::formatStage() {
+  GameController* game = main();
+  mg::Node* guide = game ? game->child("layers_guide") : nullptr;
+  if (!guide) {
+    mg::debugLog("formatStage: no layers_guide in main");
+    return;
+  }
+  mg::Point stage = mg::Runtime::instance().stageSize();
+  w = stage.x;
+  h = stage.y;
+  mg::Rect g = guide->bounds(game);
+  if (g.w <= 0 || g.h <= 0) {
+    mg::debugLog("formatStage: layers_guide has no size");
+    return;
+  }
+  double s = w / g.w;
+  game->scaleX = game->scaleY = s;
+  game->x = roundHalfUp(w / 2 - g.w * s / 2);
+  game->y = roundHalfUp(h / 2 - g.h * s / 2);
+}
+
+void ApplicationRoot::setQuality() {
+  addEventListener(mg::ev::EnterFrame, this, &ApplicationRoot::onFrameCounted);
+  mg::Runtime::instance().setTimeout(kProbeMs, handle(), [this] { onTimer(); });
+}
+
+void ApplicationRoot::onFrameCounted() { ++FPS_count; }
+
+void ApplicationRoot::onTimer() {
+  auto& rt = mg::Runtime::instance();
+  FPS = static_cast<int>(std::lround(FPS_count / 3.0));
+  FPS_count = 0;
+  if (FPS < rt.frameRate() - kProbeTolerance) {
+    mg::debugLog("frame rate " + std::to_string(FPS) + ": render quality low");
+    if (rt.hooks().setQuality) rt.hooks().setQuality(mg::RenderQuality::Low);
+  }
+  removeEventListener(mg::ev::EnterFrame, this, &ApplicationRoot::onFrameCounted);
+}
+
+void ApplicationRoot::onActivate() {
+  engagement_->adsRule();
+  if (GameController* game = main()) game->sounds().unPauseSounds();
+  engagement_->resetLocalNotifications();
+  engagement_->setRemoteNotifications();
+  loadData();
+}
+
+void ApplicationRoot::onDeactivate() {
+  GameController* game = main();
+  if (game) game->pauseGame();
+  if (game) game->sounds().pauseSoundsDelayed();
+  saveDataFast();
+  engagement_->setLocalNotifications();
+  mg::Globals::requestCollection();
+}
+
+void ApplicationRoot::onExit() {
+  if (analytics) analytics->endSession();
+}
+
+void ApplicationRoot::onKey(mg::Event& e) {
+  if (e.key != mg::Key::Back && e.key != mg::Key::Menu && e.key != mg::Key::Search) return;
+  e.preventDefault();
+  GameController* game = main();
+  if (!game) return;
+  if (e.key == mg::Key::Back) {
+    if (!game->gamePaused) {
+      Scene* scene = game->currentSceneMc();
+      if (scene && scene->openedDialogs()) scene->closeOpenedDialogs();
+      else game->pauseGame();
+      return;
+    }
+    SettingsMenu* panel = game->settingsMenu();
+    if (!panel) return;
+    mg::Clip* inner = panel->inner();
+    if (panel->visible && !(inner && inner->currentLabel() == "exit")) panel->hide();
+    else if (!panel->visible) game->showExitForm();
+    else exitApp();
+  } else if (e.key == mg::Key::Menu) {
+    if (auto* target = dynamic_cast<NamedOperations*>(menuFunctionTarget.get()))
+      if (!target->callOperation(menuFunctionName)) mg::debugLog("Menu: no operation " + menuFunctionName);
+  }
+}
+
+void ApplicationRoot::exitApp() { mg::Runtime::instance().exitApp(); }
+
+void ApplicationRoot::loadData(bool newData) {
+  GameController* game = main();
+  // 1.
+  store().set("currentUserNr", static_cast<double>(currentUserNr));
+  // 2., 3.
+  if (game) game->setWhenDataLoading();
+  dataIsLoaded = false;
+  // 4.
+  std::string path = slotPath(currentUserNr);
+  if (newData || !mg::Files::exists(path)) path = mg::Files::instance().installPath(kDefaultDocument);
+  // 5.
+  if (!mg::Files::exists(path)) {
+    mg::debugLog("file not exist");
+    return;
+  }
+  // 6. Only the latest load counts: an earlier one that completes later is dropped.
+  std::uint64_t load = ++latestLoad_;
+  mg::WeakHandle self = handle();
+  mg::Files::readAsync(path, [this, self, load, newData, path](std::optional<std::string> text) {
+    if (self.alive()) completeLoad(load, newData, path, std::move(text));
+  });
+}
+
+void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::string& path,
+                                   std::optional<std::string> text) {
+  if (load != latestLoad_) {
+    mg::debugLog("load of " + path + " overtaken by a later load; dropped");
+    return;
+  }
+  if (!text) {
+    mg::debugLog("cannot read " + path);
+    return;
+  }
+  ParsedDocument parsed = parseSaveDocument(*text);
+  if (parsed.doc) {
+    applyDocument(std::move(parsed.doc), newData);
+    return;
+  }
+  std::string defaultPath = mg::Files::instance().installPath(kDefaultDocument);
+  if (path == defaultPath) {
+    mg::debugLog("default document " + path + " unreadable: " + parsed.error);
+    return;
+  }
+  // A slot file that cannot be read is kept for inspection, and the slot starts afresh.
+  std::string aside = keepBrokenAside(path);
+  mg::debugLog("save document " + path + " unreadable (" + parsed.error + "); kept as " +
+               (aside.empty() ? std::string("(could not be moved)") : aside) + ", loading the default document");
+  auto fallback = mg::Files::read(defaultPath);
+  if (!fallback) {
+    mg::debugLog("file not exist");
+    return;
+  }
+  ParsedDocument def = parseSaveDocument(*fallback);
+  if (!def.doc) {
+    mg::debugLog("default document " + defaultPath + " unreadable: " + def.error);
+    return;
+  }
+  applyDocument(std::move(def.doc), newData);
+}
+
+void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {
+  currentUserDataXML = std::move(doc);
+  dataIsLoaded = true;
+  if (GameController* game = main()) game->setWhenDataLoaded();
+  pugi::xml_node info = infoElement(*currentUserDataXML);
+  hintsUpdated = static_cast<int>(wholeNumber(attrText(info, "hintsUpdated")));
+  hintID = static_cast<int>(wholeNumber(attrText(info, "hintID")));
+  if (hintID == 0) hintID = 1;
+  engagement_->workOutReturnData(newData);
+}
+
+void ApplicationRoot::saveDataFast() {
+  if (!dataIsLoaded || !currentUserDataXML) return;
+  writeSaveDocument(slotPath(currentUserNr), *currentUserDataXML);
+}
+
+void ApplicationRoot::logEvent(const std::string& name, const mg::ServiceParams& params) {
+  mg::debugLog("logEvent " + name);
+  if (analytics) analytics->logEvent(name, params);
+}
+
+}  // namespace mossglen

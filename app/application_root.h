@@ -1,0 +1,93 @@
+// The application root: the outermost clip. It starts the app, fits the design canvas to the
+// screen, owns the current slot's save document and the local settings store, follows the app's
+// lifecycle and the hardware keys, measures the frame rate once, and ends the app.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/save_document.h"
+#include "platform/clip.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+
+namespace mossglen {
+
+class GameController;
+class Engagement;
+
+class ApplicationRoot : public mg::Clip {
+ public:
+  static constexpr const char* kClassName = "application_root";
+  static constexpr const char* kStoreName = "mossGlen";
+
+  ApplicationRoot();
+  ~ApplicationRoot() override;
+
+  // State (the names the game uses).
+  int currentUserNr = 1;
+  SaveDocument currentUserDataXML;
+  bool dataIsLoaded = false;
+  int FPS = 0;
+  int FPS_count = 0;
+  double w = 0, h = 0;
+  mg::NodeRef menuFunctionTarget;  // a NamedOperations node (the chapter's inventory), or none
+  std::string menuFunctionName = "lbMenuTogle";
+
+  // Service clients; the absent ones stay null (see the start-up).
+  std::shared_ptr<mg::AnalyticsClient> analytics;
+  std::shared_ptr<mg::AdvertClient> adverts;
+  std::shared_ptr<mg::NotificationClient> notificationManager;
+  std::string uniqueID;
+  std::shared_ptr<mg::PushClient> pushClient;
+  std::shared_ptr<mg::WebRequestLoader> webLoader;
+
+  // Reminder delays, in milliseconds.
+  double notif1_delay = 0, notif2_delay = 0, notif3_delay = 0;
+  // Remembered at every completed load, for the reminders.
+  int hintsUpdated = 0;
+  int hintID = 1;
+
+  GameController* main() const;
+  mg::SettingsStore& store() const;
+  Engagement& engagement() const { return *engagement_; }
+
+  // Start-up, second half: fit, show, load the slot, probe the frame rate.
+  void init();
+  // Fits `main` to the stage: scale by width, centred, halves rounded up.
+  void formatStage();
+  // The frame-rate probe: counts frames for 3 s, then onTimer() may lower the render quality.
+  void setQuality();
+  void onTimer();
+
+  void onActivate();
+  void onDeactivate();
+  void onExit();
+  void onKey(mg::Event& e);
+  // Ends the application at once (saves nothing).
+  void exitApp();
+
+  // Loads the current slot's document (newData: the default document instead); completes later
+  // with the game controller's setWhenDataLoaded.
+  void loadData(bool newData = false);
+  // Writes the loaded document to the current slot's file, synchronously.
+  void saveDataFast();
+
+  // Writes the debug line "logEvent" with the name and sends the event to analytics.
+  void logEvent(const std::string& name, const mg::ServiceParams& params = {});
+
+  // The path of a slot's file in the storage directory.
+  static std::string slotPath(int slot);
+
+ private:
+  void startUp();
+  void onFrameCounted();
+  void onNotificationAction();
+  void completeLoad(std::uint64_t load, bool newData, const std::string& path, std::optional<std::string> text);
+  void applyDocument(SaveDocument doc, bool newData);
+
+  std::unique_ptr<Engagement> engagement_;
+  std::uint64_t latestLoad_ = 0;
+};
+
+}  // namespace mossglen

@@ -1,0 +1,224 @@
+#include "menus/game_controller.h"
+
+#include "app/application_root.h"
+#include "app/save_document.h"
+#include "menus/settings_menu.h"
+#include "menus/start_screen_sounds.h"
+#include "platform/debug_log.h"
+#include "platform/globals.h"
+#include "platform/library.h"
+#include "platform/text.h"
+
+namespace mossglen {
+
+namespace {
+constexpr double kSceneInitMs = 5;
+constexpr double kHideAfterPlayMs = 200;
+constexpr const char* kChapterScene = "1_intro";
+constexpr const char* kChapterClass = "scene1_intro";
+
+void setIdleMode(mg::IdleMode m) {
+  if (auto& hook = mg::Runtime::instance().hooks().setIdleMode) hook(m);
+}
+
+template <class T>
+std::shared_ptr<Scene> sceneOfClass(const char* className) {
+  auto& lib = mg::Library::instance();
+  if (lib.hasClass(className))
+    if (auto s = std::dynamic_pointer_cast<Scene>(lib.createClip(className))) return s;
+  return std::make_shared<T>();
+}
+}  // namespace
+
+GameController::GameController() {
+  registerScene(kChapterScene, [] {
+    // The chapter's own scene once its class is registered; until then a scene that only
+    // fulfils the contract.
+    auto& lib = mg::Library::instance();
+    if (lib.hasClass(kChapterClass))
+      if (auto s = std::dynamic_pointer_cast<Scene>(lib.createClip(kChapterClass))) return s;
+    return sceneOfClass<PlaceholderScene>(PlaceholderScene::kClassName);
+  });
+  registerScene(kStartScreenSounds, [] { return sceneOfClass<StartScreenSounds>(StartScreenSounds::kClassName); });
+}
+
+GameController::~GameController() = default;
+
+SoundManager& GameController::sounds() {
+  if (!soundManager_) soundManager_ = std::make_unique<SoundManager>();
+  return *soundManager_;
+}
+
+SettingsMenu* GameController::settingsMenu() const { return childAs<SettingsMenu>("settings_menu"); }
+
+void GameController::registerScene(const std::string& sceneId, SceneFactory make) {
+  sceneTable_[sceneId] = std::move(make);
+}
+
+std::shared_ptr<Scene> GameController::createScene(const std::string& sceneId) const {
+  auto it = sceneTable_.find(sceneId);
+  if (it == sceneTable_.end()) it = sceneTable_.find(kStartScreenSounds);
+  std::shared_ptr<Scene> scene = it != sceneTable_.end() ? it->second() : nullptr;
+  return scene ? scene : std::make_shared<StartScreenSounds>();
+}
+
+void GameController::setUp(ApplicationRoot* root) {
+  // 1.
+  mainReff = root;
+  newPlay = true;
+  gamePaused = true;
+  desiredPlayerName = "";
+  // 2.
+  if (mg::Node* play = startScreenChild("butt_play")) listenOn(play, mg::ev::Click, this, &GameController::onClickButtPlay);
+  else mg::debugLog("start_screen has no butt_play");
+  // 3.
+  setUpCarousel();
+  // 4.
+  registerStartScreenHandlers();
+  // 5.
+  pauseGame();
+  // 6.
+  SoundManager& s = sounds();
+  mg::NodeRef self(this);
+  s.onFormatIcons = [this, self](bool soundOn, bool musicOn) {
+    if (self) formatIcons(soundOn, musicOn);
+  };
+  s.onAllLoaded = [this, self] {
+    if (!self) return;
+    if (Scene* scene = currentSceneMc()) scene->soundsLoaded();
+  };
+  s.setUp();
+}
+
+void GameController::loadScene(const std::string& sceneId, const std::string& goTo) {
+  // 1.
+  if (sceneId != kStartScreenSounds) {
+    currentSceneNode = getSceneNode(sceneId);
+    setAttr(infoNode, "currentScene", sceneId);
+    setAttr(infoNode, "goTo", goTo);
+    if (mainReff) mainReff->saveDataFast();
+  }
+  // 2.
+  if (mg::Node* old = loadedContent.get()) mg::Globals::instance().removeDisplayObject(old);
+  loadedContent = mg::NodeRef();
+  // 3., 4.
+  std::shared_ptr<Scene> scene = createScene(sceneId);
+  scene->loaderReff = this;
+  scene->loaderMainReff = mainReff;
+  scene->goTo = goTo;
+  // 5.
+  mg::Node* container = gameContainer();
+  if (!container) {
+    mg::debugLog("main has no game_container");
+    return;
+  }
+  loadedContent = scene.get();
+  container->addChild(scene);
+  // 6.
+  Scene* s = scene.get();
+  mg::Runtime::instance().setTimeout(kSceneInitMs, s->handle(), [s] { s->init(); });
+}
+
+pugi::xml_node GameController::getSceneNode(const std::string& sceneId) const {
+  if (!mainReff || !mainReff->currentUserDataXML) return {};
+  return sceneElement(*mainReff->currentUserDataXML, sceneId);
+}
+
+void GameController::pauseGame() {
+  // 1.
+  gamePaused = true;
+  // 2.
+  if (mg::Node* c = gameContainer()) c->visible = false;
+  if (mg::Node* ss = startScreen()) {
+    ss->visible = true;
+    ss->alpha = 1;
+  }
+  // 3.
+  if (mainReff) mainReff->saveDataFast();
+  // 4.
+  sounds().stopNotBgSounds();
+  // 5.
+  newPlay = true;
+  // 6.
+  loadScene(kStartScreenSounds);
+  // 7.
+  setIdleMode(mg::IdleMode::Normal);
+}
+
+void GameController::playGame() {
+  // 1.
+  if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr)}});
+  // 2.
+  if (newPlay) {
+    loadScene(attrText(infoNode, "currentScene"), attrText(infoNode, "goTo"));
+    newPlay = false;
+  }
+  // 3.
+  gamePaused = false;
+  // 4.
+  if (mg::Node* c = gameContainer()) c->visible = true;
+  if (mg::Node* ss = startScreen()) ss->visible = false;
+  // 5. The Play panel stays on screen until these hide it, without its fade.
+  auto& rt = mg::Runtime::instance();
+  rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
+    if (mg::Node* ss = startScreen()) ss->visible = false;
+  });
+  rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
+    if (SettingsMenu* panel = settingsMenu()) panel->visible = false;
+  });
+  // 6.
+  setIdleMode(mg::IdleMode::KeepAwake);
+}
+
+void GameController::setWhenDataLoading() {
+  for (const char* name : {"butt_play", "butt_player_settings"})
+    if (mg::Node* b = startScreenChild(name)) b->mouseEnabled = false;
+}
+
+void GameController::setWhenDataLoaded() {
+  if (!mainReff || !mainReff->currentUserDataXML) return;
+  // 1. A new document replaces the old one: the scene handle moves to the new document too.
+  std::string sceneId = currentSceneNode ? attrText(currentSceneNode, "sceneID") : "";
+  nodesDocument_ = mainReff->currentUserDataXML;
+  infoNode = infoElement(*nodesDocument_);
+  if (!sceneId.empty()) currentSceneNode = getSceneNode(sceneId);
+  // 2.
+  for (const char* name : {"butt_play", "butt_player_settings"})
+    if (mg::Node* b = startScreenChild(name)) b->mouseEnabled = true;
+  // 3.
+  std::string name = attrText(infoNode, "playerName");
+  // 4.
+  if (!desiredPlayerName.empty()) {
+    name = desiredPlayerName;
+    setAttr(infoNode, "playerName", name);
+    mainReff->saveDataFast();
+    desiredPlayerName = "";
+  } else if (name.empty()) {
+    name = "Player " + std::to_string(mainReff->currentUserNr);
+    setAttr(infoNode, "playerName", name);
+    mainReff->saveDataFast();
+  }
+  // 5.
+  showName(mainReff->currentUserNr, name);
+}
+
+void GameController::showName(int slot, const std::string& name) {
+  mg::Node* container = container_reff.get();
+  mg::Node* mc = container ? container->child("txt_mc" + std::to_string(slot)) : nullptr;
+  if (auto* t = mc ? dynamic_cast<mg::Text*>(mc->child("txt")) : nullptr) t->setRuns({{name, true}});
+}
+
+void GameController::nextSlot() {
+  newPlay = true;
+  mainReff->currentUserNr = mainReff->currentUserNr % kSlots + 1;
+  mainReff->loadData();
+}
+
+void GameController::previousSlot() {
+  newPlay = true;
+  mainReff->currentUserNr = mainReff->currentUserNr - 1;
+  if (mainReff->currentUserNr < 1) mainReff->currentUserNr = kSlots;
+  mainReff->loadData();
+}
+
+}  // namespace mossglen
