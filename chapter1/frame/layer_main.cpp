@@ -1,0 +1,131 @@
+#include "chapter1/frame/layer_main.h"
+
+#include "app/progress.h"
+#include "app/save_document.h"
+#include "chapter1/frame/chapter_root.h"
+#include "chapter1/frame/film_clip.h"
+#include "chapter1/frame/location_clip.h"
+#include "chapter1/frame/scene1_intro.h"
+#include "platform/debug_log.h"
+#include "platform/globals.h"
+#include "platform/input.h"
+#include "platform/library.h"
+#include "platform/tween.h"
+#include "sound/sound_manager.h"
+
+namespace mossglen {
+
+namespace {
+constexpr double kCollectionGapMs = 15000;
+}  // namespace
+
+LayerMain::LayerMain() {
+  // Rests empty until the chapter starts at the saved label.
+  script(1, [this] { stop(); });
+  for (const auto& e : locationTable()) script(e.label, [this, &e] { enterLocation(e); });
+}
+
+ChapterRoot* LayerMain::chapterRoot() const { return dynamic_cast<ChapterRoot*>(parent()); }
+
+mg::Clip* LayerMain::shownClip() const {
+  for (auto& c : children())
+    if (dynamic_cast<LocationClip*>(c.get()) || dynamic_cast<FilmClip*>(c.get()))
+      return static_cast<mg::Clip*>(c.get());
+  return nullptr;
+}
+
+void LayerMain::enterLocation(const LocationEntry& e) {
+  prepareScene(e.background);
+  auto* root = chapterRoot();
+  if (e.layerDragOff && root) root->layersDragEnabled = false;
+
+  mg::Clip* shown = nullptr;
+  if (*e.child) {
+    shown = childAs<mg::Clip>(e.child);
+    if (!shown) mg::debugLog(std::string("layer_main: no ") + e.child + " on \"" + e.label + "\"");
+  }
+  auto* film = dynamic_cast<FilmClip*>(shown);
+  if (film) {
+    if (*e.goNext) film->goNext = e.goNext;
+    if (e.goHalf) film->goHalf = true;
+  }
+  if (shown) {
+    switch (e.jump) {
+      case ChildJump::None: break;
+      case ChildJump::To: shown->gotoAndStop(e.childLabel); break;
+      case ChildJump::PlaysFrom: shown->gotoAndPlay(e.childLabel); break;
+      case ChildJump::PlaysFromStart: shown->gotoAndPlay(1); break;
+    }
+  }
+  if (e.skip && film) film->initSkipScene();
+
+  auto* scene = root ? root->scene() : nullptr;
+  if (e.saved && scene) setAttr(scene->infoNode(), "goTo", e.label);
+  if (e.endMovie) {
+    if (scene) Progress(scene->sceneNode()).set("end_movie", 1);
+    if (root) root->touchEnabled(false);
+  }
+}
+
+void LayerMain::prepareScene(const std::string& background) {
+  auto* root = chapterRoot();
+  mg::Clip* bg = root ? root->layerBg() : nullptr;
+  if (!bg) return;
+  if (!background.empty()) {
+    bg->gotoAndStop(background);
+    bg->visible = true;
+  } else {
+    bg->visible = false;
+  }
+}
+
+void LayerMain::gotoScene(const std::string& label, mg::Node* toRemove) {
+  if (toRemove) {
+    mg::Globals::instance().removeDisplayObject(toRemove);
+    double now = mg::Runtime::instance().now();
+    if (now - lastGCcall > kCollectionGapMs) {
+      lastGCcall = now;
+      mg::Globals::requestCollection();
+    }
+  }
+  if (auto* root = chapterRoot())
+    if (auto* s = root->sounds()) s->stopNotBgSounds();
+  gotoAndStop(label);
+}
+
+void LayerMain::playTapSound() {
+  if (auto* root = chapterRoot())
+    if (auto* s = root->sounds()) s->playSoundByPriority("arrow_butt", 1);
+}
+
+void LayerMain::arrowFx(mg::Node* arrowReff) {
+  if (!arrowReff) return;
+  auto ring = mg::Library::instance().createClip("arrow_butt_anim2");
+  // The arrow's place in layer_main, for an arrow inside a location clip.
+  mg::Node* holder = arrowReff->parent();
+  ring->x = arrowReff->x + (holder ? holder->x : 0);
+  ring->y = arrowReff->y + (holder ? holder->y : 0);
+  ring->rotation = arrowReff->rotation;
+  addChild(ring);
+  mg::NodeRef ref(ring.get());
+  mg::Runtime::instance().tweens().to(
+      ring.get(), 2, {{mg::Prop::ScaleX, 3}, {mg::Prop::ScaleY, 3}, {mg::Prop::Alpha, 0}},
+      {.ease = mg::ease::quintOut, .onComplete = [ref] { mg::Globals::instance().removeDisplayObject(ref.get()); }});
+  playTapSound();
+}
+
+void LayerMain::clickFx() {
+  auto ring = mg::Library::instance().createClip("click_butt_anim2_1");
+  mg::Point at = globalToLocal(mg::Runtime::instance().input().mousePosition());
+  ring->x = at.x;
+  ring->y = at.y;
+  ring->scaleX = ring->scaleY = 2;
+  addChild(ring);
+  mg::NodeRef ref(ring.get());
+  mg::Runtime::instance().tweens().delay(
+      ring.get(), 2,
+      {.ease = mg::ease::quintOut, .onComplete = [ref] { mg::Globals::instance().removeDisplayObject(ref.get()); }});
+  playTapSound();
+}
+
+}  // namespace mossglen

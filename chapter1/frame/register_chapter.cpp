@@ -1,0 +1,43 @@
+// The chapter's composition: every clip class of chapter 1 by the name its clip file bears.
+#include "chapter1/frame/register_chapter.h"
+
+#include "chapter1/frame/chapter_automation.h"
+#include "chapter1/frame/chapter_fluff.h"
+#include "chapter1/frame/chapter_root.h"
+#include "chapter1/frame/click_ring.h"
+#include "chapter1/frame/film_clip.h"
+#include "chapter1/frame/layer_bg.h"
+#include "chapter1/frame/layer_main.h"
+#include "chapter1/frame/location_clip.h"
+#include "chapter1/frame/scene1_intro.h"
+#include "chapter1/tools/hints_box.h"
+#include "chapter1/tools/lb_menu.h"
+#include "chapter1/tools/top_menu.h"
+#include "platform/library.h"
+
+namespace mossglen {
+
+void registerChapterClasses() {
+  auto& lib = mg::Library::instance();
+  lib.registerClass<Scene1Intro>(Scene1Intro::kClassName);
+  lib.registerClass<ChapterRoot>(ChapterRoot::kClassName);
+  lib.registerClass<LayerBg>(LayerBg::kClassName);
+  lib.registerClass<LayerMain>(LayerMain::kClassName);
+  lib.registerClass<LbMenu>(LbMenu::kClassName);
+  lib.registerClass<TopMenu>(TopMenu::kClassName);
+  lib.registerClass<HintsBox>(HintsBox::kClassName);
+  lib.registerClass<ClickRing>(ClickRing::kClassName);
+  lib.registerClass<Pukeliai>(Pukeliai::kClassName);
+  lib.registerClass<Pukelis>(Pukelis::kClassName);
+
+  // The places of layer_main: each rests on its "still" frame until told otherwise.
+  for (const char* location : {"still4", "still5", "still6", "still7", "still8", "still9", "krepsys_inside"})
+    lib.registerClass<LocationClip>(location);
+  // The films of layer_main: the opening, the flights, the basket from outside and the ending.
+  for (const char* film : {"k1", "still2", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
+    lib.registerClass<FilmClip>(film);
+
+  addChapterAutomation();
+}
+
+}  // namespace mossglen

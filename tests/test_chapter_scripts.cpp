@@ -1,0 +1,103 @@
+// The chapter through the real executable: automation scripts in tests/scripts/ run headless on
+// a fresh storage folder, and the slot file they leave behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ChapterScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("mossglen-chapter-script-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "storage");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // A slot file as a player who left at this location would have it.
+  void writeSlot(const std::string& goTo) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(MG_BINARY_DIR) + "/defaultData.xml").c_str()));
+    doc.child("data").child("info").attribute("goTo").set_value(goTo.c_str());
+    ASSERT_TRUE(doc.save_file((dir_ / "storage" / "data1.xml").c_str()));
+  }
+
+  // Runs a script in the test's folder (screenshots land there); returns the exit status.
+  int runScript(const std::string& script) {
+    std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                      std::string(MG_BINARY_DIR) + "/mossglen' --headless --install '" + MG_BINARY_DIR +
+                      "' --storage '" + (dir_ / "storage").string() + "' --script '" + MG_SOURCE_DIR +
+                      "/tests/scripts/" + script + "' > out.txt 2> err.txt";
+    int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  std::string file(const std::string& name) {
+    std::ifstream in(dir_ / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string savedGoTo() {
+    pugi::xml_document doc;
+    if (!doc.load_file((dir_ / "storage" / "data1.xml").c_str())) return "<no slot file>";
+    return doc.child("data").child("info").attribute("goTo").value();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ChapterScripts, ANewGameStartsAtTheOpeningAndTheBackButtonSaves) {
+  EXPECT_EQ(runScript("chapter_new_game.txt"), 0) << file("err.txt");
+  EXPECT_EQ(file("out.txt"), "") << "a script answers nothing on standard output";
+  EXPECT_EQ(savedGoTo(), "still");
+}
+
+TEST_F(ChapterScripts, AResumedGameShowsTheStumpWithTheLadybugFlyingInFromTheRight) {
+  writeSlot("still5_from_r");
+  EXPECT_EQ(runScript("chapter_resume.txt"), 0) << file("err.txt");
+  EXPECT_EQ(savedGoTo(), "still5_from_r");
+}
+
+TEST_F(ChapterScripts, EveryPlaceOfTheChapterCanBeShownAndPictured) {
+  ASSERT_EQ(runScript("chapter_screens.txt"), 0) << file("err.txt");
+  std::ifstream script(std::string(MG_SOURCE_DIR) + "/tests/scripts/chapter_screens.txt");
+  std::map<std::string, std::string> pictures;  // label -> PNG bytes
+  std::string line;
+  while (std::getline(script, line))
+    if (line.rfind("screenshot ", 0) == 0) {
+      std::string png = line.substr(11);
+      pictures[png.substr(0, png.size() - 4)] = file(png);
+    }
+  EXPECT_EQ(pictures.size(), 37u);
+  for (auto& [label, bytes] : pictures) {
+    SCOPED_TRACE(label);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  }
+  // Different places look different: their backgrounds and place drawings differ.
+  std::set<std::string> distinct;
+  for (const char* label : {"still", "still2", "still3", "still4", "still5", "i_krepsi2", "krepsys_still",
+                            "still6", "still7", "still8", "still9", "end_movie"})
+    distinct.insert(pictures[label]);
+  EXPECT_EQ(distinct.size(), 12u);
+}
+
+}  // namespace
