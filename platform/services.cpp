@@ -20,7 +20,12 @@ std::string oneLine(std::string s) {
 
 std::string paramsText(const ServiceParams& p) {
   std::string out;
-  for (auto& [k, v] : p) out += (out.empty() ? "" : ";") + oneLine(k) + "=" + oneLine(v);
+  for (auto& [k, v] : p) {
+    if (!out.empty()) out += ';';
+    out += oneLine(k);
+    out += '=';
+    out += oneLine(v);
+  }
   return out;
 }
 
