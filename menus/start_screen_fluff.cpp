@@ -50,7 +50,7 @@ PukeliaiStartScreen::PukeliaiStartScreen() {
     for (int i = 0; i < kParticles; ++i) {
       auto p = lib.create<PukelisStartScreen>(PukelisStartScreen::kClassName);
       if (!p) return;
-      p->name = std::to_string(i).insert(0, 1, 'p');
+      p->name = "p" + std::to_string(i);
       mg::Node* in = p->inner();
       in->x = uniform(random01, 200, 880);
       in->y = uniform(random01, 150, 500);

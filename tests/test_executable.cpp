@@ -1,37 +1,25 @@
 // A few runs of the real executable: the automation's answer lines and the script runner.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "game_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
+using gameprocess::GameRun;
 
-// Runs the executable headless with the given extra arguments and standard input.
+// Runs the executable in a folder of its own, removed afterwards.
 GameRun runGame(const std::string& args, const std::string& input) {
   fs::path dir = fs::temp_directory_path() / ("mg_exe_" + std::to_string(::getpid()) + "_" +
                                               std::to_string(std::rand()));
-  fs::create_directories(dir / "storage");
-  std::ofstream(dir / "in.txt") << input;
-  std::string cmd = std::string(MG_BINARY_DIR) + "/mossglen --headless --install " + MG_BINARY_DIR +
-                    " --storage " + (dir / "storage").string() + " " + args + " < " + (dir / "in.txt").string() +
-                    " 2>" + (dir / "err.txt").string();
-  GameRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  GameRun r = gameprocess::runGame(dir, args, input);
   fs::remove_all(dir);
   return r;
 }

@@ -1,32 +1,21 @@
 // The automation scripts in tests/scripts run through the real executable on a fresh storage
 // folder; afterwards the files on disk are checked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-struct GameRun {
-  int status = -1;
-  std::string out, err;
-};
+using gameprocess::GameRun;
+using gameprocess::readAll;
 
 class Scripts : public ::testing::Test {
  protected:
@@ -38,21 +27,8 @@ class Scripts : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the game headless with these arguments and this standard input.
   GameRun game(const std::string& args, const std::string& input = "") {
-    std::ofstream(dir_ / "in.txt") << input;
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(MG_BINARY_DIR) +
-                      "/mossglen --headless --install " + MG_BINARY_DIR + " --storage " + storage().string() +
-                      " " + args + " < " + (dir_ / "in.txt").string() + " 2>" + (dir_ / "err.txt").string();
-    GameRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = readAll(dir_ / "err.txt");
-    return r;
+    return gameprocess::runGame(dir_, args, input);
   }
   GameRun script(const std::string& name) {
     return game("--script " + std::string(MG_SOURCE_DIR) + "/tests/scripts/" + name);

@@ -20,7 +20,7 @@ Pukeliai::Pukeliai() {
     for (int i = 0; i < kParticles; ++i) {
       auto p = lib.create<Pukelis>(Pukelis::kClassName);
       if (!p) return;
-      p->name = std::to_string(i).insert(0, 1, 'p');
+      p->name = "p" + std::to_string(i);
       addChild(p);
       if (mg::Node* in = p->inner()) {
         in->x = uniform(100, 980);
