@@ -244,10 +244,16 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
     mg::debugLog("default document " + path + " unreadable: " + parsed.error);
     return;
   }
-  // A slot file that cannot be read is kept for inspection, and the slot starts afresh.
+  // A slot file that cannot be read is kept for inspection, and the slot starts afresh. When it
+  // cannot be moved aside the slot stays unloaded, so that no save overwrites it.
   std::string aside = keepBrokenAside(path);
-  mg::debugLog("save document " + path + " unreadable (" + parsed.error + "); kept as " +
-               (aside.empty() ? std::string("(could not be moved)") : aside) + ", loading the default document");
+  if (aside.empty()) {
+    mg::debugLog("save document " + path + " unreadable (" + parsed.error +
+                 ") and cannot be moved aside; the slot stays unloaded");
+    return;
+  }
+  mg::debugLog("save document " + path + " unreadable (" + parsed.error + "); kept as " + aside +
+               ", loading the default document");
   auto fallback = mg::Files::read(defaultPath);
   if (!fallback) {
     mg::debugLog("file not exist");

@@ -238,6 +238,26 @@ TEST_F(ControllerTest, ABrokenDocumentIsKeptAsideAndTheSlotStartsFromTheDefault)
   EXPECT_TRUE(again.doc);  // a fresh, readable document
 }
 
+TEST_F(ControllerTest, ABrokenDocumentThatCannotBeMovedAsideLeavesTheSlotUnloadedAndUntouched) {
+  const std::string broken = "<data><info";
+  writeFile(slotFile(2), broken);
+  startLoaded();
+  // Every name it could be kept under is taken by a folder that is not empty.
+  const auto now = static_cast<long long>(mg::Runtime::instance().wallNow());
+  for (long long t = now; t < now + 500; ++t) {
+    fs::path taken = storage_ / ("data2.xml.broken-" + std::to_string(t));
+    fs::create_directories(taken);
+    writeFile(taken / "x", "x");
+  }
+  game().nextSlot();
+  tick();
+  EXPECT_FALSE(root().dataIsLoaded);
+  EXPECT_TRUE(logged("cannot be moved aside"));
+  ok("tap main/start_screen/butt_player_settings");  // no page while the slot is unloaded
+  root().saveDataFast();
+  EXPECT_EQ(slotText(2), broken);
+}
+
 TEST_F(ControllerTest, AFailedSaveKeepsTheOldDocumentAndSaysSo) {
   startLoaded();
   std::string before = slotText(1);
