@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "platform/debug_log.h"
+#include "platform/input.h"
 #include "platform/library.h"
 #include "platform/render_service.h"
+#include "platform/runtime.h"
 #include "platform/sdl/raster_scale.h"
 #include "platform/text.h"
 
@@ -443,4 +445,42 @@ TEST_F(RenderText, WrappedLinesStackDownwards) {
         break;
       }
   EXPECT_GT(rowsWithInk, int(t->lines().size()) * 8);
+}
+
+// An editable field that has the focus shows a blinking caret after its last character.
+TEST_F(RenderText, TheFocusedFieldBlinksACaretAfterItsText) {
+  auto& rt = Runtime::instance();
+  struct Case {
+    const char* text;
+    bool focused;
+  };
+  const Case cases[] = {{"Mia", true}, {"", true}, {"Mia", false}};
+  for (const auto& c : cases) {
+    Node holder;
+    auto t = make<Text>();
+    t->size = 20;
+    t->boxW = 200;
+    t->boxH = 30;
+    t->color = 0x2266CC;
+    t->editable = true;
+    t->setText(c.text);
+    holder.addChild(t);
+    rt.input().setFocus(c.focused ? t.get() : nullptr);
+    const double textEnd = 2 + Text::measure({{c.text, false}}, 20).x;
+    int withCaret = 0, without = 0;
+    for (int i = 0; i < 40; ++i) {  // over more than one blink
+      auto ink = inkColumns(*paintToPicture(holder, 1, 200, 30), 0x2266CC);
+      bool caret = ink.second >= textEnd;
+      EXPECT_TRUE(!caret || ink.second <= textEnd + 4) << c.text << ": the caret stands right after the text";
+      (caret ? withCaret : without)++;
+      rt.tick();
+    }
+    if (c.focused) {
+      EXPECT_GT(withCaret, 10) << c.text;
+      EXPECT_GT(without, 10) << c.text;
+    } else {
+      EXPECT_EQ(withCaret, 0);
+    }
+    rt.input().setFocus(nullptr);
+  }
 }

@@ -13,6 +13,8 @@
 #include "platform/sdl/shape_geometry.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/texture_atlas.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
 #include "platform/text.h"
 
 namespace mg {
@@ -360,10 +362,10 @@ struct Renderer::Impl {
 
   void drawText(const Text& t, const Matrix& m, double a, const ClipBox& clip) {
     double ps = pixelScale(m);
-    if (ps <= 0 || t.runs().empty()) return;
+    if (ps <= 0) return;
+    TextImage img;
     // Text is rasterised at its exact pixel size: crisp, and text is rarely scaled by tweens.
-    TextImage img = texts.get(t, ps, frame);
-    if (!img.region.texture) return;
+    if (!t.runs().empty()) img = texts.get(t, ps, frame);
     double px = std::max(1.0, std::round(t.size * ps));
     double unitsPerPixel = t.size / px;
     double w = img.w * unitsPerPixel, h = img.h * unitsPerPixel;
@@ -372,8 +374,23 @@ struct Renderer::Impl {
     if (t.align == TextAlign::Center) x = (t.boxW - w) / 2;
     if (t.align == TextAlign::Right) x = t.boxW - 2 - w;
     Rect r{x, 2, w, h};
-    if (!visible(m, r, clip)) return;
-    quad(img.region, m, r, rgba(t.color, a), clip);
+    if (img.region.texture && visible(m, r, clip)) quad(img.region, m, r, rgba(t.color, a), clip);
+    if (t.editable && Runtime::instance().input().focus() == &t) drawCaret(t, r, m, a, clip);
+  }
+
+  // The blinking bar after the last character of a field that takes the typing (typing and
+  // backspace act at the end of the text).
+  void drawCaret(const Text& t, const Rect& laidOut, const Matrix& m, double a, const ClipBox& clip) {
+    constexpr double kBlinkMs = 530;
+    if (std::fmod(Runtime::instance().now(), 2 * kBlinkMs) >= kBlinkMs) return;
+    auto lines = t.lines();
+    double lineH = t.size * 1.17;
+    double lineW = Text::measure(lines.back(), t.size).x;
+    double within = t.align == TextAlign::Center ? 0.5 : t.align == TextAlign::Right ? 1.0 : 0.0;
+    double cx = laidOut.x + (laidOut.w - lineW) * within + lineW;
+    double cy = 2 + lineH * double(lines.size() - 1) + t.size * 0.1;
+    double cw = std::max(1.5, t.size / 14);
+    fillForm({false, {cx + 1, cy, cw, t.size * 1.05}, 0}, m, rgba(t.color, a), clip);
   }
 
   void drawBitmap(const Bitmap& b, const Matrix& m, double a, const ClipBox& clip) {
