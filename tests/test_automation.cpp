@@ -136,6 +136,19 @@ TEST_F(AutomationTest, ExpectAndUntilCompareNumbersAndTexts) {
   EXPECT_EQ(run("expect frame main").rfind("error", 0), 0u);
 }
 
+TEST_F(AutomationTest, UntilWaitsForANodeThatIsStillToComeAndExpectDoesNot) {
+  auto later = std::make_shared<Counter>();
+  later->name = "later";
+  later->setDefinition(frames(3));
+  Runtime::instance().setTimeout(500, mainNode->handle(), [this, later] { mainNode->addChild(later); });
+  EXPECT_EQ(run("expect frame main/later == 1").rfind("error no node", 0), 0u);
+  EXPECT_EQ(run("until frame main/later >= 1 within 2s"), "ok 1");
+  EXPECT_GE(Runtime::instance().now(), 500);
+  std::string never = run("until frame main/never == 1 within 1s");
+  EXPECT_EQ(never.rfind("error no node main/never", 0), 0u) << never;
+  EXPECT_NE(never.find("after 1s"), std::string::npos) << never;
+}
+
 TEST_F(AutomationTest, MarkAndExpectLoggedSeeOnlyLinesAfterTheMark) {
   debugLog("skip");
   EXPECT_EQ(run("expect logged skip"), "ok");

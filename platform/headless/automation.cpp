@@ -273,7 +273,15 @@ std::string Automation::compare(const std::vector<std::string>& w, size_t from, 
   while (true) {
     std::string err;
     auto got = query(q, err);
-    if (!got) return "error " + err;
+    // A node that does not exist yet may still come: `until` waits for it as for any value.
+    bool notYet = !got && until && err.rfind("no node", 0) == 0;
+    if (!got && !notYet) return "error " + err;
+    if (notYet) {
+      if (rt.now() >= deadline || rt.exitRequested())
+        return "error " + err + " after " + fmt(withinMs / 1000) + "s";
+      rt.tick();
+      continue;
+    }
     if (holds(*got)) return "ok " + *got;
     if (!until) return "error " + q + " is \"" + *got + "\", expected " + op + " " + want;
     if (rt.now() >= deadline || rt.exitRequested())
