@@ -1,6 +1,8 @@
 #include "app/application_root.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/app_settings.h"
 #include "app/progress.h"
@@ -24,10 +26,13 @@ constexpr int kProbeTolerance = 6;
 // Rounds to the nearest integer, halves up (-0.5 goes to 0).
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
-// An info number: missing or not a number reads as 0.
-double wholeNumber(const std::string& text) {
+// An info counter: missing or not a number reads as 0; a corrupted huge one is cut to the range
+// of an int.
+int wholeNumber(const std::string& text) {
   double v = looseNumber(text);
-  return std::isfinite(v) ? std::trunc(v) : 0;
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()),
+                                     double(std::numeric_limits<int>::max())));
 }
 }  // namespace
 
@@ -123,6 +128,7 @@ void ApplicationRoot::formatStage() {
     return;
   }
   mg::Point stage = mg::Runtime::instance().stageSize();
+  if (stage.x <= 0 || stage.y <= 0) return;  // a window minimised to nothing: keep the last fit
   w = stage.x;
   h = stage.y;
   mg::Rect g = guide->bounds(game);
@@ -164,6 +170,7 @@ void ApplicationRoot::onActivate() {
 
 void ApplicationRoot::onDeactivate() {
   GameController* game = main();
+  if (game) game->cancelPendingPlay();
   if (game) game->pauseGame();
   if (game) game->sounds().pauseSoundsDelayed();
   saveDataFast();
@@ -208,6 +215,8 @@ void ApplicationRoot::loadData(bool newData) {
   // 2., 3.
   if (game) game->setWhenDataLoading();
   dataIsLoaded = false;
+  // Any load still on its way is overtaken by this one, even when this one finds no file.
+  std::uint64_t load = ++latestLoad_;
   // 4.
   std::string path = slotPath(currentUserNr);
   if (newData || !mg::Files::exists(path)) path = mg::Files::instance().installPath(kDefaultDocument);
@@ -217,7 +226,6 @@ void ApplicationRoot::loadData(bool newData) {
     return;
   }
   // 6. Only the latest load counts: an earlier one that completes later is dropped.
-  std::uint64_t load = ++latestLoad_;
   mg::WeakHandle self = handle();
   mg::Files::readAsync(path, [this, self, load, newData, path](std::optional<std::string> text) {
     if (self.alive()) completeLoad(load, newData, path, std::move(text));
@@ -272,8 +280,8 @@ void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {
   dataIsLoaded = true;
   if (GameController* game = main()) game->setWhenDataLoaded();
   pugi::xml_node info = infoElement(*currentUserDataXML);
-  hintsUpdated = static_cast<int>(wholeNumber(attrText(info, "hintsUpdated")));
-  hintID = static_cast<int>(wholeNumber(attrText(info, "hintID")));
+  hintsUpdated = wholeNumber(attrText(info, "hintsUpdated"));
+  hintID = wholeNumber(attrText(info, "hintID"));
   if (hintID == 0) hintID = 1;
   engagement_->workOutReturnData(newData);
 }

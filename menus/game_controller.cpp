@@ -158,16 +158,25 @@ void GameController::playGame() {
   // 4.
   if (mg::Node* c = gameContainer()) c->visible = true;
   if (mg::Node* ss = startScreen()) ss->visible = false;
-  // 5. The Play panel stays on screen until these hide it, without its fade.
+  // 5. The Play panel stays on screen until these hide it, without its fade. When play has
+  // already been left again (Back within the 200 ms), the start screen and whatever the panel
+  // shows by then stay: hiding them would leave a black screen with no way back.
   auto& rt = mg::Runtime::instance();
   rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
-    if (mg::Node* ss = startScreen()) ss->visible = false;
+    if (mg::Node* ss = startScreen(); ss && !gamePaused) ss->visible = false;
   });
   rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
-    if (SettingsMenu* panel = settingsMenu()) panel->visible = false;
+    if (SettingsMenu* panel = settingsMenu(); panel && !gamePaused) panel->visible = false;
   });
   // 6.
   setIdleMode(mg::IdleMode::KeepAwake);
+}
+
+void GameController::cancelPendingPlay() {
+  if (!mg::Runtime::instance().timerPending(playGameTimeout)) return;
+  mg::Runtime::instance().clearTimeout(playGameTimeout);
+  playGameTimeout = 0;
+  if (SettingsMenu* panel = settingsMenu()) panel->hide();
 }
 
 void GameController::setWhenDataLoading() {

@@ -37,6 +37,9 @@ class GameController : public mg::Clip {
   bool newPlay = true;
   bool gamePaused = true;
   mg::TimerId playGameTimeout = 0;
+  // Going to the background while Play waits: the chapter does not start behind the player's
+  // back, and the Play panel goes.
+  void cancelPendingPlay();
   std::string desiredPlayerName;
 
   // The sound manager (made on first use).

@@ -165,6 +165,34 @@ TEST_F(AppTest, OnThePhoneGoingToTheBackgroundEndsPlaySavesTwiceAndSchedulesRemi
   EXPECT_EQ(get("store local_notification_1_used"), "false");
 }
 
+TEST_F(AppTest, BackJustAfterPlayLeavesTheStartScreenShowing) {
+  startLoaded();
+  game().playGame();
+  runFor(100);  // within the 200 ms after which play hides the start screen and the Play panel
+  key(mg::Key::Back);
+  EXPECT_TRUE(game().gamePaused);
+  runFor(500);
+  EXPECT_TRUE(game().startScreen()->visible);
+  key(mg::Key::Back);  // and the start screen's own ladder goes on as before
+  runFor(600);
+  EXPECT_TRUE(panel().visible);
+  EXPECT_EQ(inner().currentLabel(), "exit");
+}
+
+TEST_F(AppTest, OnThePhoneGoingToTheBackgroundWhilePlayWaitsStartsNothing) {
+  startLoaded(mg::DeviceProfile::phone());
+  runFor(1000);
+  ok("tap main/start_screen/butt_play");
+  runFor(300);
+  ok("app deactivate");
+  runFor(3000);
+  EXPECT_TRUE(game().gamePaused);
+  EXPECT_TRUE(game().startScreen()->visible);
+  EXPECT_FALSE(panel().visible);  // the Play panel went with it
+  EXPECT_EQ(game().currentSceneMc()->className, "start_screen_sounds");
+  EXPECT_EQ(get("playing pieva_loop_002"), "false");
+}
+
 TEST_F(AppTest, OnThePhoneComingBackResumesTheLoopCancelsRemindersAndReadsTheDocumentAgain) {
   startLoaded(mg::DeviceProfile::phone());
   runFor(500);

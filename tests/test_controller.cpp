@@ -1,5 +1,6 @@
 // The game controller as the scene host: building and tearing down scenes, pause and play,
 // slot switching and the loading of save documents with their naming, saving and mending.
+#include <limits>
 #include <memory>
 
 #include "app/progress.h"
@@ -256,6 +257,27 @@ TEST_F(ControllerTest, ABrokenDocumentThatCannotBeMovedAsideLeavesTheSlotUnloade
   ok("tap main/start_screen/butt_player_settings");  // no page while the slot is unloaded
   root().saveDataFast();
   EXPECT_EQ(slotText(2), broken);
+}
+
+TEST_F(ControllerTest, ALoadThatFindsNoFileStillOvertakesTheLoadBeforeIt) {
+  writeFile(slotFile(2), "<data><info playerName=\"Mia\" /><scenes /></data>");
+  startLoaded();
+  game().nextSlot();  // slot 2's read is on its way
+  mg::Files::instance().setInstallDir((storage_ / "no-install").string());
+  game().nextSlot();  // slot 3 has no file and there is no default document
+  EXPECT_TRUE(logged("file not exist"));
+  runFor(200);
+  EXPECT_FALSE(root().dataIsLoaded);  // slot 2's document is not settled as slot 3's
+  EXPECT_EQ(root().currentUserNr, 3);
+  EXPECT_FALSE(fs::exists(slotFile(3)));
+}
+
+TEST_F(ControllerTest, HugeCountersInADocumentAreCutToTheirRange) {
+  writeFile(slotFile(1), "<data><info playerName=\"Mia\" hintsUpdated=\"1e30\" hintID=\"-1e30\" /><scenes /></data>");
+  startLoaded();
+  ASSERT_TRUE(root().dataIsLoaded);
+  EXPECT_EQ(root().hintsUpdated, std::numeric_limits<int>::max());
+  EXPECT_EQ(root().hintID, std::numeric_limits<int>::min());
 }
 
 TEST_F(ControllerTest, AFailedSaveKeepsTheOldDocumentAndSaysSo) {
