@@ -100,7 +100,7 @@ class EveryLocation : public ChapterFixture, public ::testing::WithParamInterfac
     // Only the clip of this label is shown.
     int places = 0;
     for (auto& c : layer()->children())
-      if (dynamic_cast<mg::Clip*>(c.get()) && c->className != "arrow_butt_anim2" && c->className != "click_butt_anim2_1")
+      if (dynamic_cast<mg::Clip*>(c.get()) && c->className != "arrow_butt_anim2" && c->className != "click_butt_anim2")
         ++places;
     EXPECT_EQ(places, 1);
   }
@@ -309,23 +309,30 @@ TEST_F(LocationMachine, TheClickRingShowsAtThePointerInLayerCoordinatesAndRestsO
   layer()->x = 25;
   chapter()->layersGuide()->x = 25;
   chapter()->xp = 0;
-  auto thing = tappable(layer()->shownClip(), 400, 300, 0, [&](mg::Button*) { layer()->clickFx(); });
+  int taps = 0;
+  auto thing = tappable(layer()->shownClip(), 400, 300, 0, [&](mg::Button*) {
+    ++taps;
+    layer()->clickFx();
+  });
   mg::Point at = thing->localToGlobal({50, 50});
   ok("tap @loc/thing");
   mg::Node* ring = layer()->children().back().get();
-  ASSERT_EQ(ring->className, "click_butt_anim2_1");
+  ASSERT_EQ(ring->className, "click_butt_anim2");
   mg::Point expected = layer()->globalToLocal(at);
   EXPECT_NEAR(ring->x, expected.x, 1e-6);
   EXPECT_NEAR(ring->y, expected.y, 1e-6);
   EXPECT_EQ(ring->scaleX, 2);
   EXPECT_EQ(ring->scaleY, 2);
   EXPECT_FALSE(ring->mouseEnabled);
-  EXPECT_TRUE(ring->mouseChildren) << "the chapter's ring leaves its children's input alone";
+  EXPECT_FALSE(ring->mouseChildren);
   ticks(1);
   EXPECT_TRUE(sounds().isPlaying("arrow_butt"));
   EXPECT_FALSE(sounds().isPlaying("click_out"));
+  runFor(300);
+  ok("tap @loc/thing");  // a second tap on the same spot goes through the ring
+  EXPECT_EQ(taps, 2);
   mg::NodeRef ringRef(ring);
-  runFor(1800);
+  runFor(1500);
   auto* clip = dynamic_cast<mg::Clip*>(ring);
   EXPECT_EQ(clip->currentFrame(), 40);
   EXPECT_FALSE(clip->isPlaying());

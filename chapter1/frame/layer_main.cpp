@@ -44,11 +44,11 @@ void LayerMain::enterLocation(const LocationEntry& e) {
     shown = childAs<mg::Clip>(e.child);
     if (!shown) mg::debugLog(std::string("layer_main: no ") + e.child + " on \"" + e.label + "\"");
   }
+  // The steps in the table's order: the half mode, the child's jump, the hand-over label, the
+  // skip control (a film sent to a label has that label's script run before it learns where
+  // to hand over).
   auto* film = dynamic_cast<FilmClip*>(shown);
-  if (film) {
-    if (*e.goNext) film->goNext = e.goNext;
-    if (e.goHalf) film->goHalf = true;
-  }
+  if (film && e.goHalf) film->goHalf = true;
   if (shown) {
     switch (e.jump) {
       case ChildJump::None: break;
@@ -57,6 +57,7 @@ void LayerMain::enterLocation(const LocationEntry& e) {
       case ChildJump::PlaysFromStart: shown->gotoAndPlay(1); break;
     }
   }
+  if (film && *e.goNext) film->goNext = e.goNext;
   if (e.skip && film) film->initSkipScene();
 
   auto* scene = root ? root->scene() : nullptr;
@@ -115,7 +116,9 @@ void LayerMain::arrowFx(mg::Node* arrowReff) {
 }
 
 void LayerMain::clickFx() {
-  auto ring = mg::Library::instance().createClip("click_butt_anim2_1");
+  // The start screen's ring, which ignores the pointer with all its children: a second tap on
+  // the same spot reaches the thing under it, not the fading ring.
+  auto ring = mg::Library::instance().createClip("click_butt_anim2");
   mg::Point at = globalToLocal(mg::Runtime::instance().input().mousePosition());
   ring->x = at.x;
   ring->y = at.y;

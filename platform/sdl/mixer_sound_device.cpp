@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ class MixerOutput : public SoundOutput {
       views_[voice]->volume = mc->chunk->volume;
       chunk = views_[voice];
     }
+    // Set the panning anew: a voice that the mixer finished by itself may still carry the
+    // panning of its last sound.
+    pans_[voice] = std::numeric_limits<double>::quiet_NaN();
     setLevels(voice, volume, pan);
     gVoiceRun[voice].fetch_add(1);
     int loops = repeats >= kEndlessRepeats || repeats < 0 ? -1 : repeats;
