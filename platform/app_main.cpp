@@ -22,7 +22,8 @@ bool parseIso8601(const std::string& s, std::int64_t& ms) {
   double sec = 0;
   int n = std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &sec);
   if (n < 3) return false;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec >= 61)
+  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
+      !(sec >= 0 && sec < 61))
     return false;
   tm.tm_year = y - 1900;
   tm.tm_mon = mo - 1;

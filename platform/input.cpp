@@ -148,58 +148,60 @@ void Input::pointerDown(Point p, int touchId, bool touch, bool primary) {
   // Positions first: handlers of these events may start a drag from them.
   if (touch) touchAt_[touchId] = p;
   if (primary) mouse_ = p;
-  Node* target = hitTest(p);
+  // Held weakly: a handler of one event may tear the target down before the next is sent.
+  NodeRef target(hitTest(p));
   // A tap on an editable text field focuses it; elsewhere it drops the focus.
   if (primary) {
-    auto* t = dynamic_cast<Text*>(target);
+    auto* t = dynamic_cast<Text*>(target.get());
     setFocus(t && t->editable ? t : nullptr);
   }
   if (touch) {
-    touchPress_[touchId] = NodeRef(target);
-    send(target, ev::TouchBegin, p, touchId);
+    touchPress_[touchId] = target;
+    send(target.get(), ev::TouchBegin, p, touchId);
   }
   if (primary) {
     // A finger lands without moving there first: it is over what it pressed.
     moveOver(target, p, touchId);
-    pressTarget_ = NodeRef(target);
-    send(target, ev::MouseDown, p, touchId);
+    pressTarget_ = target;
+    send(target.get(), ev::MouseDown, p, touchId);
   }
 }
 
-void Input::moveOver(Node* target, Point p, int touchId) {
-  if (Node* old = overTarget_.get(); old != target) {
-    if (old) send(old, ev::MouseOut, p, touchId);
-    if (target) send(target, ev::MouseOver, p, touchId);
-    overTarget_ = NodeRef(target);
-  }
+void Input::moveOver(const NodeRef& target, Point p, int touchId) {
+  NodeRef old = overTarget_;
+  if (old.get() == target.get()) return;
+  overTarget_ = target;
+  if (old) send(old.get(), ev::MouseOut, p, touchId);
+  if (target) send(target.get(), ev::MouseOver, p, touchId);
 }
 
 void Input::pointerMove(Point p, int touchId, bool touch, bool primary) {
   if (touch) touchAt_[touchId] = p;
   moveDrags(p, touch ? touchId : -1, primary);
-  Node* target = hitTest(p);
-  if (touch) send(target, ev::TouchMove, p, touchId);
+  NodeRef target(hitTest(p));
+  if (touch) send(target.get(), ev::TouchMove, p, touchId);
   if (primary) {
     mouse_ = p;
     moveOver(target, p, touchId);
-    send(target, ev::MouseMove, p, touchId);
+    send(target.get(), ev::MouseMove, p, touchId);
   }
 }
 
 void Input::pointerUp(Point p, int touchId, bool touch, bool primary) {
   if (touch) touchAt_.erase(touchId);
   moveDrags(p, touch ? touchId : -1, primary);
-  Node* target = hitTest(p);
+  NodeRef target(hitTest(p));
   if (touch) {
-    send(target, ev::TouchEnd, p, touchId);
+    send(target.get(), ev::TouchEnd, p, touchId);
     touchPress_.erase(touchId);
   }
   if (primary) {
     mouse_ = p;
-    send(target, ev::MouseUp, p, touchId);
-    Node* pressed = pressTarget_.get();
-    if (pressed && target && pressed->isAncestorOf(target)) send(pressed, ev::Click, p, touchId);
+    send(target.get(), ev::MouseUp, p, touchId);
+    NodeRef pressed = pressTarget_;
     pressTarget_ = NodeRef();
+    // No click when the release's handlers tore either of them down.
+    if (pressed && target && pressed->isAncestorOf(target.get())) send(pressed.get(), ev::Click, p, touchId);
   }
 }
 

@@ -45,7 +45,7 @@ class Input {
  private:
   void pointerDown(Point p, int touchId, bool touch, bool primary);
   void pointerMove(Point p, int touchId, bool touch, bool primary);
-  void moveOver(Node* target, Point p, int touchId);
+  void moveOver(const NodeRef& target, Point p, int touchId);
   void pointerUp(Point p, int touchId, bool touch, bool primary);
   void moveDrags(Point p, int touchId, bool primary);
   void send(Node* target, const char* type, Point p, int touchId);

@@ -1,8 +1,10 @@
 #include "platform/library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -82,15 +84,18 @@ bool toNumber(const std::string& s, double& v) {
   try {
     size_t used = 0;
     v = std::stod(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(v);
   } catch (...) {
     return false;
   }
 }
 
+// A whole number within the range of an int (the range is checked before any conversion).
 bool toInt(const std::string& s, int& v) {
   double d;
-  if (!toNumber(s, d) || d != static_cast<int>(d)) return false;
+  if (!toNumber(s, d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+      d > std::numeric_limits<int>::max())
+    return false;
   v = static_cast<int>(d);
   return true;
 }
@@ -152,7 +157,9 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
     if (w.empty()) continue;
     const std::string& cmd = w[0];
     if (cmd == "frames") {
-      if (w.size() != 2 || !toInt(w[1], def->frames) || def->frames < 1) fail("frames needs a count of 1 or more");
+      int frames = 0;
+      if (w.size() != 2 || !toInt(w[1], frames) || frames < 1) fail("frames needs a count of 1 or more");
+      else def->frames = frames;
     } else if (cmd == "label") {
       int f = 0;
       if (w.size() != 3 || !toInt(w[2], f) || f < 1) {
@@ -405,7 +412,7 @@ NodePtr Library::createPlacement(const Placement& p) const {
     t->autoSize = str("autoSize") == "1";
     t->wordWrap = str("wrap") == "1";
     t->editable = str("editable") == "1";
-    t->maxChars = static_cast<int>(num("maxChars", 0));
+    t->maxChars = static_cast<int>(std::clamp(num("maxChars", 0), 0.0, 100000.0));
     t->setText(str("text"), str("bold") == "1");
     n = t;
   } else if (p.kind == "button") {

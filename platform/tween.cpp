@@ -58,8 +58,14 @@ void Tween::capture() {
 
 void Tween::apply(double e) {
   if (hasNode_) {
-    Node* n = node_.get();
-    for (size_t i = 0; i < to_.size(); ++i) writeProp(*n, to_[i].prop, from_[i] + (to_[i].to - from_[i]) * e);
+    // Writing a clip's frame runs that frame's scripts, which may tear the node down or
+    // retarget this tween: then the rest of this step's values do not apply.
+    const std::uint64_t generation = generation_;
+    for (size_t i = 0; i < to_.size(); ++i) {
+      Node* n = node_.get();
+      if (!n || generation != generation_) return;
+      writeProp(*n, to_[i].prop, from_[i] + (to_[i].to - from_[i]) * e);
+    }
   } else if (setter_ && !to_.empty()) {
     setter_(from_[0] + (to_[0].to - from_[0]) * e);
   }
@@ -83,10 +89,15 @@ void Tween::step(double dtMs) {
   double p = progress();
   if (elapsedMs_ - delayMs_ + 1e-9 >= durationMs_) p = 1;
   Ease e = ease_ ? ease_ : ease::defaultEase();
+  // A retarget from the scripts or the step action below starts the tween anew: this step
+  // neither goes on nor completes it.
+  const std::uint64_t generation = generation_;
   apply(p >= 1 ? 1.0 : e(p));
+  if (generation != generation_) return;
   // Keep the object alive through its callbacks, which may drop the last reference.
   auto onUpdate = onUpdate_;
   if (onUpdate && targetAlive()) onUpdate();
+  if (generation != generation_) return;
   if (p >= 1 && !finished_) {
     finished_ = true;
     auto done = std::move(onComplete_);
@@ -98,7 +109,9 @@ void Tween::end(bool runComplete) {
   if (finished_) return;
   if (targetAlive()) {
     if (!started_) capture();
+    const std::uint64_t generation = generation_;
     apply(1.0);
+    if (generation != generation_) return;  // the end values' scripts gave it new targets
   }
   finished_ = true;
   auto done = std::move(onComplete_);
@@ -109,6 +122,7 @@ void Tween::kill() { finished_ = true; }
 
 void Tween::retarget(double seconds, std::vector<TweenTarget> to, TweenOptions opts) {
   if (!targetAlive()) return;
+  ++generation_;
   to_ = std::move(to);
   durationMs_ = seconds * 1000;
   delayMs_ = opts.delay * 1000;

@@ -2,6 +2,7 @@
 // number through a setter, over seconds, with a delay and an ease.
 #pragma once
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ class Tween : public Lifetime, public std::enable_shared_from_this<Tween> {
   std::vector<TweenTarget> to_;
   std::vector<double> from_;
   bool started_ = false, finished_ = false, paused_ = false;
+  std::uint64_t generation_ = 0;  // counts retargets
   int lastFrame_ = -1;
   std::function<void()> onUpdate_, onComplete_;
 };

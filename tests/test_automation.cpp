@@ -149,6 +149,20 @@ TEST_F(AutomationTest, UntilWaitsForANodeThatIsStillToComeAndExpectDoesNot) {
   EXPECT_NE(never.find("after 1s"), std::string::npos) << never;
 }
 
+TEST_F(AutomationTest, DurationsThatAreNotFiniteOrTooLongAreRefused) {
+  const double before = Runtime::instance().now();
+  const auto wallBefore = Runtime::instance().wallNow();
+  for (const char* line : {"wait nans", "wait infs", "wait 1e12", "wait 1e300ms", "until frame main == 99 within nans",
+                           "until frame main == 99 within inf", "clock +nanh", "clock +1e300d", "clock +infs",
+                           "tap-at nan 10"}) {
+    std::string a = run(line);
+    EXPECT_EQ(a.rfind("error", 0), 0u) << line << " -> " << a;
+  }
+  EXPECT_EQ(Runtime::instance().now(), before);
+  EXPECT_EQ(Runtime::instance().wallNow(), wallBefore);
+  EXPECT_EQ(run("clock +400d").rfind("ok", 0), 0u);  // long ones still go
+}
+
 TEST_F(AutomationTest, MarkAndExpectLoggedSeeOnlyLinesAfterTheMark) {
   debugLog("skip");
   EXPECT_EQ(run("expect logged skip"), "ok");

@@ -57,7 +57,8 @@ TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
 }
 
 TEST(Executable, BadOptionsAreRefused) {
-  for (const char* args : {"--size 12", "--device tablet", "--now yesterday", "--bogus"}) {
+  for (const char* args : {"--size 12", "--device tablet", "--now yesterday", "--now 2000000000-01-01", "--now 1969-12-31",
+                           "--bogus"}) {
     GameRun r = runGame(args, "");
     EXPECT_EQ(r.status, 2) << args;
   }

@@ -446,3 +446,59 @@ TEST_F(Input, APerTickHandlerAddedDuringTheTickRunsFromTheNext) {
 }
 
 }  // namespace
+
+// A handler that tears its target down in the middle of a press or release: the events after it
+// go to the stage (a release anywhere still arrives), and no click follows.
+struct TearDownCase {
+  const char* name;
+  const char* event;   // the event whose handler tears the node down
+  bool phone;
+  bool clicks;         // a click follows (on what lies under the torn-down node)
+};
+
+class InputTearDown : public Input, public ::testing::WithParamInterface<TearDownCase> {};
+
+struct Breaker : mg::Lifetime {
+  mg::Node* victim = nullptr;
+  void tearDown() {
+    if (victim) mg::Globals::instance().removeDisplayObject(victim);
+    victim = nullptr;
+  }
+};
+
+TEST_P(InputTearDown, EventsAfterTheTeardownAreSafeAndGoToTheStage) {
+  const auto& c = GetParam();
+  reset(c.phone ? mg::DeviceProfile::phone() : mg::DeviceProfile::desktop());
+  auto parent = group("parent");
+  auto child = box("child", 0, 0, 50, 50);
+  auto pad = box("pad", 0, 0, 100, 100);
+  parent->addChild(pad);
+  parent->addChild(child);
+  stage().addChild(parent);
+  Breaker breaker;
+  breaker.victim = child.get();
+  child->addEventListener(c.event, &breaker, &Breaker::tearDown);
+  Recorder r;
+  r.listen(stage(), {mg::ev::MouseUp, mg::ev::Click});
+  mg::NodeRef watched(child.get());
+  child.reset();  // the tree holds the only reference
+
+  K down = c.phone ? K::TouchBegin : K::MouseDown;
+  K up = c.phone ? K::TouchEnd : K::MouseUp;
+  send(K::MouseMove, 10, 10);
+  send(down, 10, 10, c.phone ? 0 : -1);
+  send(up, 10, 10, c.phone ? 0 : -1);
+  EXPECT_FALSE(watched) << c.name;
+  ASSERT_FALSE(r.log.empty()) << c.name;
+  EXPECT_EQ(r.log.front().rfind("mouseUp@", 0), 0u) << c.name;  // the release reached the stage
+  bool clicked = false;
+  for (auto& l : r.log) clicked |= l.rfind("click@", 0) == 0;
+  EXPECT_EQ(clicked, c.clicks) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, InputTearDown,
+                         ::testing::Values(TearDownCase{"OnOver", mg::ev::MouseOver, false, true},
+                                           TearDownCase{"OnDown", mg::ev::MouseDown, false, false},
+                                           TearDownCase{"OnUp", mg::ev::MouseUp, false, false},
+                                           TearDownCase{"OnTouchEnd", mg::ev::TouchEnd, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -42,6 +42,16 @@ TEST_P(LibraryParseErrors, NameTheFileAndTheLine) {
   EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
 }
 
+// A definition with a bad frame count keeps one frame, so that jumps on its clips stay in range.
+TEST(Library, ABadFrameCountLeavesOneFrame) {
+  for (const char* text : {"frames 0\n", "frames -3\n", "frames 1e10\n"}) {
+    std::vector<std::string> errors;
+    auto def = Library::parse("lb_bad", text, "art/clips/lb_bad.clip", errors);
+    ASSERT_TRUE(def) << text;
+    EXPECT_EQ(def->frames, 1) << text;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Library, LibraryParseErrors,
     ::testing::Values(
@@ -58,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseError{"KeyWithoutPlacement", "frames 5\nkey 1 x=1\n", 2, "without a placement"},
         ParseError{"LabelBeyondTheLastFrame", "frames 2\nlabel end 3\n", 2, "beyond the last frame"},
         ParseError{"BadFrameCount", "frames three\n", 1, "frames"},
+        ParseError{"NoFrames", "frames 0\n", 1, "frames needs a count of 1 or more"},
+        ParseError{"FrameCountBeyondAnInt", "frames 1e10\n", 1, "frames needs a count of 1 or more"},
+        ParseError{"FrameCountNotANumber", "frames nan\n", 1, "frames needs a count of 1 or more"},
         ParseError{"BadPlacementFrame", "frames 3\nplace a drawing d 1 x\n", 2, "place needs"},
         ParseError{"BadPoseNumber", "frames 3\nplace a drawing d 1 3 x=ten\n", 2, "\"x\" needs a number"},
         ParseError{"BadKeyNumber", "frames 3\nplace a drawing d 1 3\nkey 2 alpha=half\n", 3,

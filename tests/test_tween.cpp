@@ -1,6 +1,7 @@
 // Eases, and tweens of node properties, of a clip's shown frame and of numbers through setters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,3 +346,66 @@ TEST_F(Tween, SetterTweensMoveANumberWhileItsOwnerLives) {
 }
 
 }  // namespace
+
+// A frame tween whose frame scripts tear the clip down or give the tween new targets: the rest of
+// that step does not apply, and a retarget from the tween's own last step starts it anew.
+TEST_F(Tween, ScriptsAndStepActionsThatChangeTheTweenMidStepAreSafe) {
+  std::vector<std::string> errors;
+  mg::Library::instance().addDefinition(mg::Library::parse("tw_script", "frames 5\n", "tw_script.clip", errors));
+  class Scripted : public mg::Clip {
+   public:
+    std::function<void()> onThree;
+    Scripted() {
+      script(3, [this] {
+        if (onThree) onThree();
+      });
+    }
+  };
+  auto make = [&] {
+    auto c = std::make_shared<Scripted>();
+    c->setDefinition(mg::Library::instance().definition("tw_script"));
+    c->stop();
+    rt().stage().addChild(c);
+    return c;
+  };
+
+  // Torn down by its own frame script: the x that follows the frame is not written.
+  auto gone = make();
+  mg::NodeRef goneRef(gone.get());
+  gone->onThree = [&] { mg::Globals::instance().removeDisplayObject(goneRef.get()); };
+  tweens().to(gone.get(), 0.2, {{Prop::Frame, 5}, {Prop::X, 100}}, linear());  // frames 2, 2, 3, ...
+  gone.reset();
+  rt().runTicks(8);
+  EXPECT_FALSE(goneRef);
+  EXPECT_EQ(tweens().count(), 0u);
+
+  // Retargeted by its frame script to more targets than it had.
+  auto more = make();
+  mg::TweenPtr t;
+  more->onThree = [&] { t->retarget(0.1, {{Prop::X, 30}, {Prop::Y, 60}, {Prop::Alpha, 0.5}}); };
+  t = tweens().to(more.get(), 0.2, {{Prop::Frame, 5}}, linear());
+  rt().runTicks(8);
+  EXPECT_EQ(more->currentFrame(), 3);
+  EXPECT_NEAR(more->x, 30, 1e-9);
+  EXPECT_NEAR(more->y, 60, 1e-9);
+  EXPECT_NEAR(more->alpha, 0.5, 1e-9);
+
+  // Retargeted from its own step action on its last step: it goes on to the new end.
+  int done = 0;
+  TweenOptions o = linear();
+  mg::TweenPtr again;
+  o.onUpdate = [&] {
+    if (node->x == 10 && done == 0) {
+      ++done;
+      again->retarget(0.1, {{Prop::X, 40}}, {.ease = ease::linear, .onComplete = [&] { done = 10; }});
+    }
+  };
+  again = tweens().to(node.get(), 0.1, {{Prop::X, 10}}, o);
+  rt().runTicks(3);
+  EXPECT_NEAR(node->x, 10, 1e-9);
+  EXPECT_EQ(done, 1);  // neither finished nor completed by the step that retargeted it
+  EXPECT_FALSE(again->finished());
+  rt().runTicks(3);
+  EXPECT_NEAR(node->x, 40, 1e-9);
+  EXPECT_EQ(done, 10);
+}

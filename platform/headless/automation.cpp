@@ -26,7 +26,7 @@ std::optional<double> number(const std::string& s) {
   try {
     size_t used = 0;
     double d = std::stod(s, &used);
-    if (used == s.size()) return d;
+    if (used == s.size() && std::isfinite(d)) return d;
   } catch (...) {
   }
   return std::nullopt;
@@ -76,7 +76,14 @@ std::vector<std::string> splitWords(const std::string& line) {
   return out;
 }
 
+// Longer than any run needs, and short enough that its ticks and the wall clock stay in range.
+constexpr double kMaxDurationMs = 400.0 * 86400000;
+
 std::optional<double> parseDuration(const std::string& in, double frameMs, bool framesAllowed) {
+  auto inRange = [](double ms) -> std::optional<double> {
+    if (ms > kMaxDurationMs) return std::nullopt;
+    return ms;
+  };
   std::string s = in;
   if (!s.empty() && s[0] == '+') s.erase(0, 1);
   struct Unit { const char* suffix; double ms; };
@@ -86,13 +93,13 @@ std::optional<double> parseDuration(const std::string& in, double frameMs, bool 
     if (s.size() > suf.size() && s.compare(s.size() - suf.size(), suf.size(), suf) == 0) {
       auto n = number(s.substr(0, s.size() - suf.size()));
       if (!n || *n < 0) return std::nullopt;
-      return *n * u.ms;
+      return inRange(*n * u.ms);
     }
   }
   if (!framesAllowed) return std::nullopt;
   auto n = number(s);
   if (!n || *n < 0 || *n != std::floor(*n)) return std::nullopt;
-  return *n * frameMs;
+  return inRange(*n * frameMs);
 }
 
 Automation& Automation::instance() {

@@ -39,7 +39,14 @@ class LineReader {
         std::lock_guard<std::mutex> lock(q->m);
         q->lines.push_back(line);
       }
+      std::lock_guard<std::mutex> lock(q->m);
+      q->ended = true;
     }).detach();
+  }
+  // Standard input has ended and every line of it has been taken.
+  bool finished() const {
+    std::lock_guard<std::mutex> lock(queue_->m);
+    return queue_->ended && queue_->lines.empty();
   }
   std::optional<std::string> next() {
     std::lock_guard<std::mutex> lock(queue_->m);
@@ -53,6 +60,7 @@ class LineReader {
   struct Queue {
     std::mutex m;
     std::deque<std::string> lines;
+    bool ended = false;
   };
   std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
 };
@@ -152,7 +160,8 @@ class Window {
     openSoundDevice(true);
     if (NodePtr root = makeRoot(opts)) rt.stage().addChild(root);
     if (!opts.scriptFile.empty() && !loadScript(opts.scriptFile)) return 1;
-    if (opts.automation) reader_.start();
+    automation_ = opts.automation;
+    if (automation_) reader_.start();
 
     const double step = rt.frameMs();
     const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -282,10 +291,13 @@ class Window {
   // false when the run is to end.
   bool runAutomationLine(bool& ran) {
     std::optional<std::string> line;
+    // As headless: a script that has run to its end, or the end of standard input under
+    // --automation, ends the run.
+    if (!scriptFile_.empty() && nextScriptLine_ >= script_.size()) return false;
     bool fromScript = nextScriptLine_ < script_.size();
     if (fromScript) line = script_[nextScriptLine_++];
     else line = reader_.next();
-    if (!line) return true;
+    if (!line) return !(automation_ && reader_.finished());
     auto first = line->find_first_not_of(" \t\r");
     if (first == std::string::npos || (*line)[first] == '#') return true;
     ran = true;
@@ -330,6 +342,7 @@ class Window {
   std::vector<std::string> script_;
   size_t nextScriptLine_ = 0;
   std::string scriptFile_;
+  bool automation_ = false;
   LineReader reader_;
 };
 
