@@ -219,16 +219,7 @@ void SoundManager::pauseSounds() {
   auto fades = bgSoundsTweens_;
   for (auto& [name, tween] : fades)
     if (tween) tween->end(true);
-  std::vector<std::string> keys;
-  for (auto& [key, skin] : sounds_) keys.push_back(key);
-  for (auto& key : keys) {
-    auto it = sounds_.find(key);
-    if (it == sounds_.end()) continue;
-    auto skin = it->second;
-    if (skin->playing()) skin->stop();
-    if (skin->loops > 0) skin->reset();
-    if (skin->name) removeKey(key);
-  }
+  stopSounds(false);
 }
 
 void SoundManager::pauseSoundsDelayed() {
@@ -237,15 +228,19 @@ void SoundManager::pauseSoundsDelayed() {
 
 void SoundManager::unPauseSounds() { playBgSound(bgSoundsList_, kResumeFadeSeconds); }
 
-void SoundManager::stopNotBgSounds() {
+void SoundManager::stopNotBgSounds() { stopSounds(true); }
+
+void SoundManager::stopSounds(bool keepBg) {
+  // Over a copy of the keys: stopping a player may end it and drop its key.
   std::vector<std::string> keys;
   for (auto& [key, skin] : sounds_) keys.push_back(key);
   for (auto& key : keys) {
     auto it = sounds_.find(key);
     if (it == sounds_.end()) continue;
     auto skin = it->second;
-    if (skin->playing() && !skin->bgSound) skin->stop();
-    if (skin->loops > 0 && !skin->bgSound) skin->reset();
+    bool stops = !(keepBg && skin->bgSound);
+    if (stops && skin->playing()) skin->stop();
+    if (stops && skin->loops > 0) skin->reset();
     if (skin->name) removeKey(key);
   }
 }

@@ -81,6 +81,8 @@ class SoundManager : public mg::Lifetime {
   std::optional<double> effectiveVolume(const std::string& key) const;
 
  private:
+  // Stops every player (but the background loops when keepBg), and drops the duplicates' keys.
+  void stopSounds(bool keepBg);
   struct PriorityRequest {
     std::string sname;
     int priority;
