@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,12 +34,16 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-void syncDir(const std::string& dir) {
+// Flushes a folder's entries (a rename is durable only then). A file system that cannot flush
+// folders (EINVAL) counts as done.
+bool syncDir(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  if (fd < 0) return false;
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  errno = err;  // for the caller's message
+  return rc == 0 || err == EINVAL;
 }
 }  // namespace
 
@@ -60,12 +65,28 @@ bool Files::exists(const std::string& path) {
 }
 
 std::optional<std::string> Files::read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return ss.str();
+  // Plain reads, so that a failing read is an error and not a shorter text taken for the whole.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {  // said by the caller: this may run on a worker thread
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
 }
 
 void Files::readAsync(const std::string& path, std::function<void(std::optional<std::string>)> done) {
@@ -104,7 +125,10 @@ bool Files::writeAtomic(const std::string& path, const std::string& data) {
     ::unlink(tmp.c_str());
     return false;
   }
-  syncDir(dir);
+  if (!syncDir(dir)) {
+    debugLog("cannot flush the folder of " + path + ": " + std::strerror(errno) + "; the new file may not last a crash");
+    return false;
+  }
   return true;
 }
 
@@ -116,7 +140,8 @@ std::string Files::keepAside(const std::string& path, const std::string& suffix)
     debugLog("cannot keep " + path + " aside: " + ec.message());
     return "";
   }
-  syncDir(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".");
+  if (!syncDir(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : "."))
+    debugLog("cannot flush the folder of " + to + ": " + std::strerror(errno));
   return to;
 }
 

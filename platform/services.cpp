@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -174,7 +176,20 @@ std::string Services::deviceId(const std::string& salt) const {
   return buf;
 }
 
+bool isOpenableAddress(const std::string& address) {
+  std::string lower;
+  for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+  bool plain = std::none_of(address.begin(), address.end(),
+                            [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
+  return scheme && plain;
+}
+
 void Services::openUrl(const std::string& address) {
+  if (!isOpenableAddress(address)) {
+    debugLog("not opening \"" + address + "\": only http, https and mailto addresses are opened");
+    return;
+  }
   opened_.push_back(address);
   debugLog("open URL " + address);
   if (auto& hook = Runtime::instance().hooks().openUrl) hook(address);

@@ -127,6 +127,10 @@ class WebRequestLoader {
   std::vector<Request> requests_;
 };
 
+// Only web and mail addresses (http, https, mailto, without spaces or control characters) go to
+// the browser or mail program: the system's opener would also run files, paths and other schemes.
+bool isOpenableAddress(const std::string& address);
+
 // The set of clients for this run, made for the device profile and the kind of run.
 class Services {
  public:
@@ -145,7 +149,7 @@ class Services {
 
   // Opens an address in the browser or mail program (through the runtime's hook where there is
   // one); every open is recorded and written as the debug line "open URL " + address.
-  void openUrl(const std::string& address);
+  void openUrl(const std::string& address);  // refused with a debug line unless isOpenableAddress
   const std::vector<std::string>& openedUrls() const { return opened_; }
 
   // The clients made last, for tests and automation.

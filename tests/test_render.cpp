@@ -13,6 +13,7 @@
 #include "platform/library.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
+#include "platform/sdl/fonts.h"
 #include "platform/sdl/raster_scale.h"
 #include "platform/text.h"
 
@@ -482,5 +483,39 @@ TEST_F(RenderText, TheFocusedFieldBlinksACaretAfterItsText) {
       EXPECT_EQ(withCaret, 0);
     }
     rt.input().setFocus(nullptr);
+  }
+}
+
+// Text drawn at many sizes (a zoom, a scale tween) keeps a bounded number of faces open.
+TEST_F(RenderText, FacesOpenedForManySizesStayBounded) {
+  auto& fonts = Fonts::instance();
+  for (int px = 1; px <= 200; ++px) {
+    ASSERT_TRUE(fonts.font(px % 2 == 0, px));
+    EXPECT_GT(fonts.runWidth({"Mossglen", px % 2 == 0}, px), 0) << px;
+  }
+  EXPECT_LE(fonts.openFaces(), Fonts::kMaxFaces);
+  // The measuring face stays usable throughout.
+  EXPECT_GT(Text::measure({{"Mossglen", false}}, 24).x, 24 * 3);
+}
+
+// Two bitmaps of one picture, one smoothed and one not, in the same frame: both are drawn.
+TEST_F(RenderArt, OnePictureDrawnSmoothAndSharpInOneFrameShowsTwice) {
+  auto pic = std::make_shared<Picture>();
+  pic->width = pic->height = 4;
+  pic->rgba.assign(4 * 4 * 4, 0);
+  for (size_t i = 0; i < pic->rgba.size(); i += 4) pic->rgba[i] = pic->rgba[i + 3] = 255;  // opaque red
+  Node holder;
+  for (int i = 0; i < 2; ++i) {
+    auto b = make<Bitmap>();
+    b->picture = pic;
+    b->w = b->h = 10;
+    b->x = 20.0 * i;
+    b->smoothing = i == 0;
+    holder.addChild(b);
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    auto shot = paintToPicture(holder, 1, 40, 10);
+    EXPECT_TRUE(isColor(pixel(*shot, 5, 5), 0xFF0000)) << frame;
+    EXPECT_TRUE(isColor(pixel(*shot, 25, 5), 0xFF0000)) << frame;
   }
 }

@@ -21,6 +21,7 @@ class AgingCache {
     slot = Slot{std::move(value), frame};
     return slot.value;
   }
+  void erase(const Key& key) { items_.erase(key); }
   // Drops (through drop(value)) everything not used in the last maxIdle frames.
   template <class Drop>
   void sweep(long frame, long maxIdle, Drop drop) {

@@ -26,7 +26,7 @@ bool Fonts::load(const std::string& dir) {
   if (!regular || !bold || regular->empty() || bold->empty()) return false;
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
   // Faces opened earlier read the old bytes: close them before those go away.
-  for (auto& [key, f] : open_) TTF_CloseFont(f);
+  for (auto& [key, f] : open_) TTF_CloseFont(f.font);
   open_.clear();
   regular_ = std::move(*regular);
   bold_ = std::move(*bold);
@@ -47,12 +47,21 @@ TTF_Font* Fonts::font(bool bold, int px) {
   if (!ready()) return nullptr;
   px = std::clamp(px, 1, 2048);
   auto key = std::make_pair(bold, px);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (auto it = open_.find(key); it != open_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
   const std::string& bytes = bold ? bold_ : regular_;
   TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
   if (!f) return nullptr;
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT_SUBPIXEL);
-  open_[key] = f;
+  if (open_.size() >= kMaxFaces) {
+    auto oldest = std::min_element(open_.begin(), open_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    TTF_CloseFont(oldest->second.font);
+    open_.erase(oldest);
+  }
+  open_[key] = {f, ++uses_};
   return f;
 }
 

@@ -401,7 +401,9 @@ struct Renderer::Impl {
     bool smooth = b.smoothing && smoothing;
     PictureTexture* e = pictures.find(p, frame);
     if (e && (e->owner.lock().get() != p || e->w != p->width || e->h != p->height || e->smooth != smooth)) {
+      flush();  // a draw still waiting in the batch may use this texture
       SDL_DestroyTexture(e->texture);
+      pictures.erase(p);  // so that a failed re-creation leaves no dead texture behind
       e = nullptr;
     }
     if (!e) {
@@ -480,7 +482,9 @@ struct Renderer::Impl {
     CachedBitmap* e = cached.find(&n, frame);
     // A texture up to twice as fine as needed is kept, so a shrinking node does not re-rasterise.
     if (e && (e->owner.lock().get() != &n || e->scale < need * (1 - 1e-9) || e->scale > need * 2 * (1 + 1e-9))) {
+      flush();  // a draw still waiting in the batch may use this texture
       if (e->texture) SDL_DestroyTexture(e->texture);
+      cached.erase(&n);  // so that a failed re-creation leaves no dead texture behind
       e = nullptr;
     }
     if (!e) {

@@ -91,11 +91,33 @@ std::optional<AtlasRegion> TextureAtlas::add(SDL_Surface* surface, bool smooth) 
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
   SDL_Rect inner{kGutter, kGutter, w, h};
   SDL_BlitSurface(surface, nullptr, padded, &inner);
+  extrudeEdges(padded, w, h);
   Page& page = pages_[pageIndex];
   SDL_UpdateTexture(page.texture, &*at, padded->pixels, padded->pitch);
   SDL_FreeSurface(padded);
   ++page.live;
   return AtlasRegion{page.texture, {at->x + kGutter, at->y + kGutter, w, h}, pageSize_, pageSize_, pageIndex};
+}
+
+// Repeats the region's edge pixels into its gutter, so that linear filtering at the edge blends
+// with the edge itself (as a texture of its own does) and not with transparent black, which would
+// leave a dark fringe around drawings that reach their edges.
+void TextureAtlas::extrudeEdges(SDL_Surface* padded, int w, int h) {
+  if (SDL_LockSurface(padded) != 0) return;
+  auto px = [padded](int x, int y) -> Uint32& {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(padded->pixels) + y * padded->pitch)[x];
+  };
+  for (int y = kGutter; y < kGutter + h; ++y)
+    for (int g = 0; g < kGutter; ++g) {
+      px(g, y) = px(kGutter, y);
+      px(kGutter + w + g, y) = px(kGutter + w - 1, y);
+    }
+  for (int g = 0; g < kGutter; ++g)
+    for (int x = 0; x < w + 2 * kGutter; ++x) {
+      px(x, g) = px(x, kGutter);
+      px(x, kGutter + h + g) = px(x, kGutter + h - 1);
+    }
+  SDL_UnlockSurface(padded);
 }
 
 void TextureAtlas::remove(const AtlasRegion& r) {

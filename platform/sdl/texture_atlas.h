@@ -44,6 +44,7 @@ class TextureAtlas {
   };
   std::optional<SDL_Rect> place(Page& page, int w, int h);
   static std::optional<int> takeSpan(Shelf& s, int w);
+  static void extrudeEdges(SDL_Surface* padded, int w, int h);
 
   SDL_Renderer* renderer_;
   int pageSize_, maxPages_;

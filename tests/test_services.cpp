@@ -1,0 +1,67 @@
+// The outside-service clients' guards and the plain file reads they and the saves rely on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/debug_log.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Services, OnlyWebAndMailAddressesAreOpened) {
+  struct Case {
+    const char* address;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://mossglen.example/", true},
+      {"HTTP://mossglen.example/a?b=c", true},
+      {"mailto:hello@mossglen.example", true},
+      {"", false},                           // a link setting that is missing
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"--help", false},
+      {"javascript:alert(1)", false},
+      {"https://mossglen.example/ --help", false},  // no spaces: one address, not arguments
+      {"https://mossglen.example/\n", false},
+  };
+  mg::Runtime::instance().reset();
+  auto& services = mg::Services::instance();
+  services.reset();
+  std::string opened;
+  mg::Runtime::instance().hooks().openUrl = [&](const std::string& a) { opened = a; };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mg::isOpenableAddress(c.address), c.opens) << c.address;
+    opened = "-";
+    mg::DebugLog::instance().mark();
+    services.openUrl(c.address);
+    EXPECT_EQ(opened, c.opens ? std::string(c.address) : "-") << c.address;
+    if (!c.opens) {
+      EXPECT_NE(mg::DebugLog::instance().sinceMark().find("not opening"), std::string::npos);
+    }
+  }
+  mg::Runtime::instance().hooks().openUrl = nullptr;
+}
+
+TEST(Files, AReadGivesTheWholeFileOrNothing) {
+  fs::path dir = fs::temp_directory_path() / ("mossglen-files-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "a folder");
+  std::string big(200000, 'x');
+  big[123456] = 'y';
+  std::ofstream(dir / "big.txt", std::ios::binary) << big;
+  std::ofstream(dir / "empty.txt", std::ios::binary);
+  EXPECT_EQ(mg::Files::read((dir / "big.txt").string()), big);
+  EXPECT_EQ(mg::Files::read((dir / "empty.txt").string()), "");
+  EXPECT_FALSE(mg::Files::read((dir / "a folder").string()));  // not an empty text
+  EXPECT_FALSE(mg::Files::read((dir / "missing.txt").string()));
+  fs::remove_all(dir);
+}
+
+}  // namespace
