@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace mg {
 
 namespace {
 bool gFailAfterTemp = false;
+std::atomic<bool> gFailRead{false};
 
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -73,6 +75,10 @@ std::optional<std::string> Files::read(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
+  if (gFailRead.exchange(false)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string out;
   char buf[65536];
   while (true) {
@@ -98,6 +104,7 @@ void Files::readAsync(const std::string& path, std::function<void(std::optional<
 }
 
 void Files::failNextWriteAfterTemp(bool on) { gFailAfterTemp = on; }
+void Files::failNextRead(bool on) { gFailRead = on; }
 
 bool Files::writeAtomic(const std::string& path, const std::string& data) {
   fs::path target(path);

@@ -30,6 +30,8 @@ class Files {
 
   // Test hook: makes writeAtomic fail after writing the temporary file.
   static void failNextWriteAfterTemp(bool on);
+  // Tests: the next read of an existing file fails as a disk error would.
+  static void failNextRead(bool on);
 
  private:
   std::string storage_ = ".";

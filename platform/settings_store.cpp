@@ -61,7 +61,15 @@ std::string SettingsStore::path() const { return Files::instance().storagePath(n
 
 void SettingsStore::read() {
   auto text = Files::read(path());
-  if (!text) return;
+  if (!text) {
+    // A file that is there but cannot be read is kept, so that the first change does not
+    // replace it with a store that has lost its other keys.
+    if (Files::exists(path())) {
+      std::string aside = Files::keepAside(path(), ".broken-" + std::to_string(Runtime::instance().wallNow()));
+      debugLog("settings store " + path() + " cannot be read; kept as " + aside + ", starting empty");
+    }
+    return;
+  }
   std::istringstream in(*text);
   std::string line;
   int lineNo = 0;
