@@ -61,10 +61,13 @@ void Tween::apply(double e) {
     // Writing a clip's frame runs that frame's scripts, which may tear the node down or
     // retarget this tween: then the rest of this step's values do not apply.
     const std::uint64_t generation = generation_;
-    for (size_t i = 0; i < to_.size(); ++i) {
-      Node* n = node_.get();
-      if (!n || generation != generation_) return;
-      writeProp(*n, to_[i].prop, from_[i] + (to_[i].to - from_[i]) * e);
+    Node* n = node_.get();
+    for (size_t i = 0; n && i < to_.size(); ++i) {
+      const Prop prop = to_[i].prop;
+      writeProp(*n, prop, from_[i] + (to_[i].to - from_[i]) * e);
+      if (prop != Prop::Frame) continue;
+      if (generation != generation_) return;
+      n = node_.get();
     }
   } else if (setter_ && !to_.empty()) {
     setter_(from_[0] + (to_[0].to - from_[0]) * e);
