@@ -54,6 +54,7 @@ double SoundSkin::estimatedLength() const {
 void SoundSkin::play() {
   if (destroyed_ || playing() || !(percentLoaded() > 0)) return;
   int repeats = loops <= 0 ? mg::kEndlessRepeats : 0;
+  dropChannel();
   channel_ = sound_->play(playHead_, repeats, effectiveVolume(), pan_);
   if (channel_) channel_->addEventListener(mg::sound_ev::ChannelEnd, this, &SoundSkin::onChannelEnd);
 }

@@ -52,7 +52,8 @@ class SoundSkin : public mg::EventSource, public std::enable_shared_from_this<So
   const std::shared_ptr<mg::Sound>& sound() const { return sound_; }
   const std::shared_ptr<mg::SoundChannel>& channel() const { return channel_; }
   bool loaded() const { return loaded_; }
-  bool playing() const { return channel_ != nullptr; }
+  // A channel the device stopped all at once (its reopening) counts as gone.
+  bool playing() const { return channel_ && channel_->playing(); }
   bool destroyed() const { return destroyed_; }
   double length() const;
   double estimatedLength() const;

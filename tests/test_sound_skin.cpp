@@ -169,6 +169,20 @@ TEST_F(SoundSkinTest, EndlessNeverEndsAndRestartsFromTheBeginningAfterStop) {
   EXPECT_NEAR(s->position(), 300, Runtime::instance().frameMs());
 }
 
+TEST_F(SoundSkinTest, AfterTheDeviceStopsEverythingAPlayerIsStoppedAndPlaysAgain) {
+  auto s = loadedSkin(1000, 0);
+  s->play();
+  Runtime::instance().runFor(200);
+  ASSERT_TRUE(s->playing());
+  SoundDevice::instance().stopAll();  // as reopening the device does
+  EXPECT_FALSE(s->playing());
+  s->play();
+  EXPECT_TRUE(s->playing());
+  EXPECT_NEAR(s->position(), 0, 1e-9);
+  Runtime::instance().runFor(300);
+  EXPECT_NEAR(s->position(), 300, Runtime::instance().frameMs());
+}
+
 TEST_F(SoundSkinTest, ACountedSoundResumesWhereItStopped) {
   auto s = loadedSkin(2000, 1);
   EventLog log;
