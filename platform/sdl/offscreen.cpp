@@ -5,27 +5,20 @@
 
 #include "platform/render_service.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/software_canvas.h"
 
 namespace mg {
 
 namespace {
-// One software renderer for all off-screen painting, so that its rasterised drawings are kept
-// from one picture to the next. Never freed: it may be used until the process ends.
-struct Offscreen {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  Renderer* painter = nullptr;
-};
-
-Offscreen& offscreen() {
-  static Offscreen* o = [] {
-    auto* made = new Offscreen;
-    made->surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (made->surface) made->renderer = SDL_CreateSoftwareRenderer(made->surface);
-    if (made->renderer) made->painter = new Renderer(made->renderer);
+// One canvas for all off-screen painting (the pictures are render targets on it), so that its
+// rasterised drawings are kept from one picture to the next.
+SoftwareCanvas& offscreen() {
+  static SoftwareCanvas* canvas = [] {
+    auto* made = new SoftwareCanvas;
+    made->prepare(1, 1);
     return made;
   }();
-  return *o;
+  return *canvas;
 }
 }  // namespace
 
@@ -35,7 +28,7 @@ std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h) 
   pic->height = std::max(h, 0);
   pic->rgba.assign(size_t(pic->width) * pic->height * 4, 0);
   pic->version = 1;
-  Offscreen& o = offscreen();
+  SoftwareCanvas& o = offscreen();
   if (w <= 0 || h <= 0 || !o.painter) return pic;
   SDL_Texture* target = SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return pic;

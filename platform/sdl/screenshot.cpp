@@ -9,37 +9,14 @@
 #include "platform/render_service.h"
 #include "platform/runtime.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/software_canvas.h"
 
 namespace mg {
 
 namespace {
-// Kept between screenshots (with its rasterised drawings) while the stage size stays the same.
-// Never freed: screenshots may be asked for until the process ends.
-struct Shooter {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  Renderer* painter = nullptr;
-
-  void release() {
-    delete painter;
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-    painter = nullptr;
-    renderer = nullptr;
-    surface = nullptr;
-  }
-  bool prepare(int w, int h) {
-    if (surface && surface->w == w && surface->h == h) return true;
-    release();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (renderer) painter = new Renderer(renderer);
-    return painter != nullptr;
-  }
-};
-
 std::string takeScreenshot(const std::string& file) {
-  static Shooter* shooter = new Shooter;
+  // Kept between screenshots, with its rasterised drawings, while the stage size stays the same.
+  static SoftwareCanvas* shooter = new SoftwareCanvas;
   auto& rt = Runtime::instance();
   int w = static_cast<int>(std::lround(rt.stageSize().x));
   int h = static_cast<int>(std::lround(rt.stageSize().y));
