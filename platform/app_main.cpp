@@ -1,42 +1,17 @@
 #include "platform/app_main.h"
 
-#include <ctime>
 #include <iostream>
 
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/library.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 
 namespace mg {
 
 std::function<void(const LaunchOptions&)> headlessSetupHook;
-
-namespace {
-
-// "2026-12-23T10:30:00Z" (seconds and the zone optional; read as UTC) -> ms since 1970.
-bool parseIso8601(const std::string& s, std::int64_t& ms) {
-  std::tm tm{};
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  double sec = 0;
-  int n = std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &sec);
-  if (n < 3) return false;
-  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-      !(sec >= 0 && sec < 61))
-    return false;
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = static_cast<int>(sec);
-  std::time_t t = timegm(&tm);
-  ms = static_cast<std::int64_t>(t) * 1000 + static_cast<std::int64_t>((sec - tm.tm_sec) * 1000);
-  return true;
-}
-
-}  // namespace
 
 bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -71,18 +46,21 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
       }
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      try {
-        o.seed = std::stoull(v);
-      } catch (...) {
-        error = "--seed needs a whole number";
+      auto seed = parseWholeNumber(v);
+      if (!seed) {
+        error = "--seed needs a whole number in decimal digits, not " + v;
         return false;
       }
+      o.seed = *seed;
     } else if (a == "--now") {
       if (!value(v)) return false;
-      if (!parseIso8601(v, o.nowMs)) {
-        error = "--now needs a time like 2026-12-23T10:00:00Z";
+      auto now = parseIsoTime(v);
+      if (!now || *now == 0) {
+        error = "--now needs a date that exists, from 1970 on, like 2026-12-23T10:00:00Z or "
+                "2026-12-23T11:00:00+01:00, not " + v;
         return false;
       }
+      o.nowMs = *now;
     } else if (a == "--help" || a == "-h") {
       error = "usage: mossglen [--headless] [--storage DIR] [--install DIR] [--device desktop|phone] "
               "[--size WxH] [--fullscreen] [--seed N] [--now ISO-8601] [--script FILE | --automation]";

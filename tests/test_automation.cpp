@@ -239,6 +239,9 @@ TEST(AutomationParse, DurationsAndWords) {
       {"30", true, 1000}, {"2.5s", true, 2500}, {"300ms", true, 300}, {"+30m", false, 1'800'000},
       {"1h", false, 3'600'000}, {"2d", false, 172'800'000}, {"30", false, std::nullopt},
       {"1.5", true, std::nullopt}, {"xs", true, std::nullopt}, {"-2s", true, std::nullopt},
+      // Only plain decimals: another base, an exponent or spaces are refused, not reinterpreted.
+      {"0x10", true, std::nullopt}, {"0x10s", true, std::nullopt}, {"1e3ms", true, std::nullopt},
+      {" 5", true, std::nullopt}, {"5 ", true, std::nullopt}, {"infs", true, std::nullopt}, {".5s", true, 500},
   };
   for (auto& c : cases) {
     auto got = parseDuration(c.text, 1000.0 / 30, c.frames);

@@ -58,7 +58,7 @@ TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
 
 TEST(Executable, BadOptionsAreRefused) {
   for (const char* args : {"--size 12", "--device tablet", "--now yesterday", "--now 2000000000-01-01", "--now 1969-12-31",
-                           "--bogus"}) {
+                           "--now 2026-02-31T10:00:00Z", "--now 2026-12-23Tgarbage", "--seed 12abc", "--bogus"}) {
     GameRun r = runGame(args, "");
     EXPECT_EQ(r.status, 2) << args;
   }

@@ -7,6 +7,7 @@
 #include "platform/clip.h"
 #include "platform/debug_log.h"
 #include "platform/input.h"
+#include "platform/number_text.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 
@@ -22,15 +23,8 @@ std::string fmt(double v) {
   return o.str();
 }
 
-std::optional<double> number(const std::string& s) {
-  try {
-    size_t used = 0;
-    double d = std::stod(s, &used);
-    if (used == s.size() && std::isfinite(d)) return d;
-  } catch (...) {
-  }
-  return std::nullopt;
-}
+// Plain decimals only: "0x10", "1e3" or "inf" are refused rather than read in another way.
+std::optional<double> number(const std::string& s) { return parseDecimal(s); }
 
 std::string join(const std::vector<std::string>& w, size_t from) {
   std::string s;
