@@ -131,6 +131,8 @@ void addAutomation() {
     pugi::xml_node n = w[1] == "info" ? g->infoNode
                                       : (g->currentSceneNode ? g->currentSceneNode : g->getSceneNode("1_intro"));
     if (!n) return "error no save document is loaded";
+    // A name that is not an XML name would make the slot file unreadable at the next load.
+    if (!isXmlName(w[2])) return "error \"" + w[2] + "\" is not an attribute name (letters, digits, _ - .)";
     setAttr(n, w[2].c_str(), value);
     return "ok";
   });

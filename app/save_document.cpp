@@ -6,6 +6,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/utf8_text.h"
 
 namespace mossglen {
 
@@ -32,7 +33,42 @@ std::string whereIn(const std::string& text, std::ptrdiff_t offset) {
 }
 }  // namespace
 
+namespace {
+// Deeper than any element of `data` and the first depth beyond the limit, or 0 when within it.
+// Walks without recursion: the document may be nested far deeper than a stack could follow.
+int depthBeyond(const pugi::xml_node& root, int limit) {
+  int depth = 1;
+  pugi::xml_node n = root;
+  while (n) {
+    if (pugi::xml_node first = n.first_child()) {
+      n = first;
+      if (++depth > limit) return depth;
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+  return 0;
+}
+}  // namespace
+
+bool isXmlName(const std::string& name) {
+  if (name.empty()) return false;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  return true;
+}
+
 ParsedDocument parseSaveDocument(const std::string& text) {
+  if (text.size() > kMaxDocumentBytes)
+    return {nullptr, std::to_string(text.size()) + " bytes, more than a save document ever holds (" +
+                         std::to_string(kMaxDocumentBytes) + ")"};
   auto doc = std::make_shared<pugi::xml_document>();
   pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) return {nullptr, std::string(r.description()) + " at " + whereIn(text, r.offset)};
@@ -40,6 +76,11 @@ ParsedDocument parseSaveDocument(const std::string& text) {
   if (std::string(root.name()) != "data") return {nullptr, "the root element is not <data>"};
   if (!root.child("info")) return {nullptr, "<data> has no <info>"};
   if (!root.child("scenes")) return {nullptr, "<data> has no <scenes>"};
+  // Nesting far beyond data/scenes/scene is no save of this game, and writing it back indented
+  // would grow with the square of its depth.
+  if (int deep = depthBeyond(root, kMaxDocumentDepth))
+    return {nullptr, "elements nested " + std::to_string(deep) + " deep, deeper than a save document ever is (" +
+                         std::to_string(kMaxDocumentDepth) + ")"};
   return {doc, ""};
 }
 
@@ -50,7 +91,16 @@ std::string saveDocumentText(const pugi::xml_document& doc) {
 }
 
 bool writeSaveDocument(const std::string& path, const pugi::xml_document& doc) {
-  if (mg::Files::writeAtomic(path, saveDocumentText(doc))) return true;
+  std::string text = saveDocumentText(doc);
+  // Only a text that loads again replaces a slot file: one the game cannot read would reset the
+  // slot at the next start.
+  ParsedDocument check = parseSaveDocument(text);
+  if (!check.doc) {
+    mg::debugLog("save document not written: " + path + " would not load again (" + check.error +
+                 "); the old file is kept");
+    return false;
+  }
+  if (mg::Files::writeAtomic(path, text)) return true;
   mg::debugLog("save document not written: " + path);
   return false;
 }
@@ -68,11 +118,16 @@ pugi::xml_node sceneElement(const pugi::xml_document& doc, const std::string& sc
   return {};
 }
 
-void setAttr(pugi::xml_node n, const char* name, const std::string& value) {
-  if (!n) return;
+bool setAttr(pugi::xml_node n, const char* name, const std::string& value) {
+  if (!n) return false;
+  if (!isXmlName(name)) {
+    mg::debugLog(std::string("attribute name \"") + name + "\" is not an XML name; not set");
+    return false;
+  }
   auto a = n.attribute(name);
   if (!a) a = n.append_attribute(name);
-  a.set_value(value.c_str());
+  a.set_value(mg::cleanUtf8(value, true).c_str());
+  return true;
 }
 
 }  // namespace mossglen

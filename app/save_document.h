@@ -13,6 +13,10 @@ using SaveDocument = std::shared_ptr<pugi::xml_document>;
 
 inline constexpr int kSlots = 4;
 inline constexpr const char* kDefaultDocument = "defaultData.xml";
+// What a save document never exceeds: the format is data/info and data/scenes/scene with a few
+// dozen attributes; anything beyond is damage (or an attack) and is kept aside, not played.
+inline constexpr size_t kMaxDocumentBytes = 1 << 20;
+inline constexpr int kMaxDocumentDepth = 8;
 
 // "data3.xml" for slot 3.
 std::string slotFileName(int slot);
@@ -23,12 +27,14 @@ struct ParsedDocument {
   SaveDocument doc;   // null when the text is not a save document
   std::string error;  // why, with the line and column where reading stopped
 };
-// Parses a save document: well-formed XML whose root `data` holds `info` and `scenes`.
+// Parses a save document: well-formed XML whose root `data` holds `info` and `scenes`, within
+// the size and depth above.
 ParsedDocument parseSaveDocument(const std::string& text);
 
 // The document as UTF-8 text without an XML declaration.
 std::string saveDocumentText(const pugi::xml_document& doc);
-// Writes it durably and atomically; false (old file intact, a debug line) when the write fails.
+// Writes it durably and atomically; false (old file intact, a debug line) when the write fails
+// or when the text would not load again.
 bool writeSaveDocument(const std::string& path, const pugi::xml_document& doc);
 // Moves an unreadable slot file aside as "<file>.broken-<ms since 1970>"; returns the new path.
 std::string keepBrokenAside(const std::string& path);
@@ -39,6 +45,10 @@ pugi::xml_node sceneElement(const pugi::xml_document& doc, const std::string& sc
 
 // The text of an attribute, "" when missing.
 inline std::string attrText(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
-void setAttr(pugi::xml_node n, const char* name, const std::string& value);
+// Sets an attribute; refuses (false, a debug line) a name that is not an XML name. The value is
+// kept valid UTF-8 without control characters or non-characters.
+bool setAttr(pugi::xml_node n, const char* name, const std::string& value);
+// Letters, digits, '_', '-' and '.', not starting with a digit, '-' or '.' (no namespaces).
+bool isXmlName(const std::string& name);
 
 }  // namespace mossglen

@@ -186,11 +186,14 @@ void GameController::setWhenDataLoading() {
 
 void GameController::setWhenDataLoaded() {
   if (!mainReff || !mainReff->currentUserDataXML) return;
-  // 1. A new document replaces the old one: the scene handle moves to the new document too.
-  std::string sceneId = currentSceneNode ? attrText(currentSceneNode, "sceneID") : "";
+  // 1. A new document replaces the old one: the scene handle moves to the new document too,
+  // always, even for a scene without an id; a handle left in the old document would point into
+  // freed memory once that document goes.
+  const bool hadScene = bool(currentSceneNode);
+  std::string sceneId = hadScene ? attrText(currentSceneNode, "sceneID") : "";
   nodesDocument_ = mainReff->currentUserDataXML;
   infoNode = infoElement(*nodesDocument_);
-  if (!sceneId.empty()) currentSceneNode = getSceneNode(sceneId);
+  currentSceneNode = hadScene ? getSceneNode(sceneId) : pugi::xml_node();
   // 2.
   for (const char* name : {"butt_play", "butt_player_settings"})
     if (mg::Node* b = startScreenChild(name)) b->mouseEnabled = true;

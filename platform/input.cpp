@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 
 namespace mg {
 
@@ -118,8 +119,9 @@ void Input::dispatch(const InputEvent& e) {
     case K::Text: {
       if (auto* t = dynamic_cast<Text*>(focus_.get())) {
         std::string s = t->text();
-        for (unsigned char c : e.text) {
-          if (c < 0x20) continue;  // no control characters in a name
+        // Only valid UTF-8 of characters a saved file can hold: no control characters, no
+        // non-characters, a stray byte becomes U+FFFD.
+        for (unsigned char c : cleanUtf8(e.text, false)) {
           if (t->maxChars > 0 && (c & 0xC0) != 0x80) {
             size_t n = 0;
             for (unsigned char d : s) n += (d & 0xC0) != 0x80;
