@@ -140,6 +140,7 @@ void ApplicationRoot::formatStage() {
   game->scaleX = game->scaleY = s;
   game->x = roundHalfUp(w / 2 - g.w * s / 2);
   game->y = roundHalfUp(h / 2 - g.h * s / 2);
+  game->fitStartScreen(h);
 }
 
 void ApplicationRoot::setQuality() {

@@ -3,6 +3,7 @@
 #include "app/application_root.h"
 #include "app/save_document.h"
 #include "menus/settings_menu.h"
+#include "menus/start_screen_layout.h"
 #include "menus/start_screen_sounds.h"
 #include "platform/debug_log.h"
 #include "platform/globals.h"
@@ -88,6 +89,16 @@ void GameController::setUp(ApplicationRoot* root) {
     if (Scene* scene = currentSceneMc()) scene->soundsLoaded();
   };
   s.setUp();
+}
+
+void GameController::fitStartScreen(double stageHeight) {
+  VisibleRows rows = visibleRows(scaleY, stageHeight);
+  for (const PinnedControl& pin : kPinnedControls) {
+    mg::Node* n = startScreenChild(pin.name);
+    if (!n) continue;
+    auto [it, first] = pinnedDesignY_.try_emplace(pin.name, n->y);
+    n->y = pinnedY(it->second, pin.edge, rows);
+  }
 }
 
 void GameController::loadScene(const std::string& sceneId, const std::string& goTo) {

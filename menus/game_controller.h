@@ -67,6 +67,10 @@ class GameController : public mg::Clip {
   void registerScene(const std::string& sceneId, SceneFactory make);
   std::shared_ptr<Scene> createScene(const std::string& sceneId) const;
 
+  // Moves the start screen's corner buttons to the visible corners of a screen stageHeight
+  // pixels high; the application root calls it after each fit.
+  void fitStartScreen(double stageHeight);
+
   // Children.
   mg::Node* startScreen() const { return child("start_screen"); }
   SettingsMenu* settingsMenu() const;
@@ -114,6 +118,8 @@ class GameController : public mg::Clip {
 
   std::unique_ptr<SoundManager> soundManager_;
   std::map<std::string, SceneFactory> sceneTable_;
+  // Where the corner buttons stand on the 1080 x 640 canvas, taken at the first fit.
+  std::map<std::string, double> pinnedDesignY_;
   // The document that infoNode and currentSceneNode point into, kept alive with them.
   std::shared_ptr<pugi::xml_document> nodesDocument_;
 };
