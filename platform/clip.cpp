@@ -129,6 +129,8 @@ void Clip::enterFrame(int frame, bool jumped) {
   // Scripts may drop the tree's reference to this clip: keep it until the entry is done.
   auto self = weak_from_this().lock();
   int entry = ++entries_;
+  // A stop frame stops the clip before its scripts run, so a script there may still play on.
+  if (def_ && def_->stops.count(frame)) playing_ = false;
   auto created = syncChildren(frame, jumped);
   prevFrame_ = frame;
   for (auto& c : created) {
@@ -190,18 +192,25 @@ void Clip::applyPose(Node& n, const Placement& p, int frame) {
   if (p.keys.empty()) return;
   // The keys around the frame; values interpolate linearly, unset ones carry over.
   // A field that only later keys set starts from its default at the first key.
+  // A segment follows the ease of the key it ends at.
   auto value = [&](auto field, double fallback, double start) {
     std::optional<std::pair<int, double>> before, after;
+    Ease ease = nullptr;
     for (auto& k : p.keys) {
       auto v = k.*field;
       if (!v) continue;
-      if (k.frame <= frame) before = std::make_pair(k.frame, *v);
-      else if (!after) after = std::make_pair(k.frame, *v);
+      if (k.frame <= frame) {
+        before = std::make_pair(k.frame, *v);
+      } else if (!after) {
+        after = std::make_pair(k.frame, *v);
+        ease = k.ease;
+      }
     }
     if (!before && !after) return fallback;
     if (!before) before = std::make_pair(p.keys.front().frame, start);
     if (!after || after->first == before->first) return before->second;
     double t = double(frame - before->first) / double(after->first - before->first);
+    if (ease) t = ease(t);
     return before->second + (after->second - before->second) * t;
   };
   n.x = value(&KeyPose::x, n.x, 0);

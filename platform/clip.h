@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ease.h"
 #include "platform/node.h"
 
 namespace mg {
@@ -17,6 +18,7 @@ struct KeyPose {
   int frame = 1;
   std::optional<double> x, y, rotation, scaleX, scaleY, alpha;
   std::optional<bool> visible;
+  Ease ease = nullptr;  // eases the segments that end at this key (nullptr: a straight line)
 };
 
 // What a placement makes: a clip class, a drawing, a shape, a text or a button.
@@ -27,6 +29,7 @@ struct Placement {
   int first = 1, last = 1;
   std::vector<KeyPose> keys;  // sorted by frame, first key at `first`
   std::map<std::string, std::string> attrs;  // kind-specific: w, h, fill, size, text...
+  std::optional<Point> pivot;                // the point rotation and scale turn about
   int line = 0;                              // line in the library file
 };
 
@@ -35,6 +38,7 @@ struct ClipDef {
   std::string file;  // where it was read from ("" for code-made definitions)
   int frames = 1;
   std::map<std::string, int> labels;
+  std::set<int> stops;  // frames on which the clip stops itself
   std::vector<Placement> placements;
   std::optional<Rect> hitArea;
 };

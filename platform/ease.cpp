@@ -1,6 +1,7 @@
 #include "platform/ease.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mg::ease {
 
@@ -42,5 +43,34 @@ double elasticOut(double t) {
 }
 double elasticIn(double t) { return 1 - elasticOut(1 - t); }
 double elasticInOut(double t) { return inOut(elasticIn, t); }
+
+namespace {
+#define MG_EASE(n) {#n, n}
+const std::pair<std::string_view, Ease> kNamed[] = {
+    MG_EASE(linear),     MG_EASE(quadIn),    MG_EASE(quadOut),    MG_EASE(quadInOut),
+    MG_EASE(sineIn),     MG_EASE(sineOut),   MG_EASE(sineInOut),  MG_EASE(cubicIn),
+    MG_EASE(cubicOut),   MG_EASE(cubicInOut), MG_EASE(quartIn),   MG_EASE(quartOut),
+    MG_EASE(quartInOut), MG_EASE(quintIn),   MG_EASE(quintOut),   MG_EASE(quintInOut),
+    MG_EASE(expoIn),     MG_EASE(expoOut),   MG_EASE(expoInOut),  MG_EASE(backIn),
+    MG_EASE(backOut),    MG_EASE(backInOut), MG_EASE(elasticIn),  MG_EASE(elasticOut),
+    MG_EASE(elasticInOut),
+};
+#undef MG_EASE
+}  // namespace
+
+Ease named(std::string_view name) {
+  for (auto& [n, e] : kNamed)
+    if (n == name) return e;
+  return nullptr;
+}
+
+const std::vector<std::string_view>& names() {
+  static const std::vector<std::string_view> all = [] {
+    std::vector<std::string_view> v;
+    for (auto& [n, e] : kNamed) v.push_back(n);
+    return v;
+  }();
+  return all;
+}
 
 }  // namespace mg::ease

@@ -1,5 +1,7 @@
 // Easing curves: each maps progress t in [0, 1] to eased progress (0 -> 0, 1 -> 1).
 #pragma once
+#include <string_view>
+#include <vector>
 
 namespace mg {
 
@@ -33,6 +35,10 @@ double elasticOut(double t);
 double elasticInOut(double t);
 // The curve used when a tween names none.
 inline Ease defaultEase() { return quadOut; }
+// The curve of that name ("sineOut" is sineOut), or nullptr when there is none.
+Ease named(std::string_view name);
+// Every name `named` knows, in the order above.
+const std::vector<std::string_view>& names();
 }  // namespace ease
 
 }  // namespace mg

@@ -30,10 +30,16 @@ struct Rect {
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-  static Matrix fromPose(double x, double y, double rotationDeg, double sx, double sy) {
+  // Scale, then rotate (degrees, clockwise) about the pivot (px, py), then move by (x, y): the
+  // pivot lands on (x + px, y + py) whatever the rotation and scale.
+  static Matrix fromPose(double x, double y, double rotationDeg, double sx, double sy, double px = 0,
+                         double py = 0) {
     double r = rotationDeg * M_PI / 180.0;
     double cs = std::cos(r), sn = std::sin(r);
-    return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
+    Matrix m{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+    m.tx = x + px - (m.a * px + m.c * py);
+    m.ty = y + py - (m.b * px + m.d * py);
+    return m;
   }
   // this applied after m: (this * m)(p) = this(m(p)).
   Matrix operator*(const Matrix& m) const {

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <set>
 #include <sstream>
+
+#include <pugixml.hpp>
 
 #include "platform/debug_log.h"
 #include "platform/text.h"
@@ -28,6 +29,7 @@ bool Library::hasClass(const std::string& name) const {
 void Library::clear() {
   defs_.clear();
   drawingSizes_.clear();
+  drawingPaths_.clear();
 }
 
 void Library::addDefinition(std::shared_ptr<ClipDef> def) { defs_[def->className] = std::move(def); }
@@ -44,6 +46,7 @@ std::optional<Point> Library::drawingSize(const std::string& name) const {
 }
 
 std::string Library::drawingPath(const std::string& name) const {
+  if (auto it = drawingPaths_.find(name); it != drawingPaths_.end()) return it->second;
   return installDir_ + "/art/drawings/" + name + ".svg";
 }
 
@@ -124,7 +127,17 @@ bool readPose(const std::vector<std::string>& words, size_t from, KeyPose& k,
     else if (key == "scale") { if (!need()) return false; k.scaleX = v; k.scaleY = v; }
     else if (key == "alpha") { if (!need()) return false; k.alpha = v; }
     else if (key == "visible") k.visible = (val == "1" || val == "true");
-    else if (attrs) (*attrs)[key] = val;
+    else if (key == "ease") {
+      if (attrs) {
+        err = "ease belongs on a key (it eases the segment that ends there)";
+        return false;
+      }
+      k.ease = ease::named(val);
+      if (!k.ease) {
+        err = "unknown ease \"" + val + "\"";
+        return false;
+      }
+    } else if (attrs) (*attrs)[key] = val;
     else {
       err = "a key pose has no \"" + key + "\"";
       return false;
@@ -145,6 +158,7 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
   int lineNo = 0;
   std::set<std::string> instances;
   std::map<std::string, int> labelLines;
+  std::map<int, int> stopLines;
   auto fail = [&](const std::string& why) {
     errors.push_back(file + ":" + std::to_string(lineNo) + ": " + why);
   };
@@ -174,6 +188,14 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
         if (lf == f) fail("labels \"" + l + "\" and \"" + w[1] + "\" name the same frame");
       def->labels[w[1]] = f;
       labelLines[w[1]] = lineNo;
+    } else if (cmd == "stop") {
+      int f = 0;
+      if (w.size() != 2 || !toInt(w[1], f) || f < 1) {
+        fail("stop needs a frame");
+        continue;
+      }
+      if (!def->stops.insert(f).second) fail("stop " + w[1] + " given twice");
+      else stopLines[f] = lineNo;
     } else if (cmd == "hit") {
       double v[4];
       if (w.size() != 5 || !toNumber(w[1], v[0]) || !toNumber(w[2], v[1]) || !toNumber(w[3], v[2]) ||
@@ -208,6 +230,18 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
       if (!readPose(w, 6, k, &p.attrs, err)) {
         fail(err);
         continue;
+      }
+      if (auto pv = p.attrs.find("pivot"); pv != p.attrs.end()) {
+        // pivot=X,Y in the child's own coordinates.
+        auto comma = pv->second.find(',');
+        double px = 0, py = 0;
+        if (comma == std::string::npos || !toNumber(pv->second.substr(0, comma), px) ||
+            !toNumber(pv->second.substr(comma + 1), py)) {
+          fail("\"pivot\" needs X,Y, got \"" + pv->second + "\"");
+          continue;
+        }
+        p.pivot = Point{px, py};
+        p.attrs.erase(pv);
       }
       p.keys.push_back(k);
       if (!p.instance.empty() && !instances.insert(p.instance).second) {
@@ -253,6 +287,11 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
       fail("label \"" + l + "\" on frame " + std::to_string(f) + " beyond the last frame " +
            std::to_string(def->frames));
     }
+  for (auto& [f, at] : stopLines)
+    if (f > def->frames) {
+      lineNo = at;
+      fail("stop on frame " + std::to_string(f) + " beyond the last frame " + std::to_string(def->frames));
+    }
   for (auto& p : def->placements)
     if (p.first < 1 || p.last < p.first || p.last > def->frames) {
       lineNo = p.line;
@@ -262,65 +301,88 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
   return def;
 }
 
-std::optional<Point> Library::readSvgSize(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) return std::nullopt;
-  std::string head(4096, '\0');
-  f.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(f.gcount()));
-  auto svg = head.find("<svg");
-  if (svg == std::string::npos) return std::nullopt;
-  auto end = head.find('>', svg);
-  std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-  auto attr = [&](const std::string& name) -> std::optional<std::string> {
-    std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"");
-    std::smatch m;
-    if (std::regex_search(tag, m, re)) return m[1].str();
+std::optional<Point> Library::readSvgSize(const std::string& path, std::string* why) {
+  auto failed = [&](const std::string& w) -> std::optional<Point> {
+    if (why) *why = w;
     return std::nullopt;
   };
-  double w = 0, h = 0;
+  pugi::xml_document doc;
+  pugi::xml_parse_result r = doc.load_file(path.c_str());
+  if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
+    return failed("cannot read the file");
+  if (!r) return failed(std::string("not well-formed XML (") + r.description() + " at byte " +
+                        std::to_string(r.offset) + ")");
+  pugi::xml_node svg = doc.document_element();
+  std::string tag = svg.name();
+  if (tag != "svg" && !(tag.size() > 4 && tag.compare(tag.size() - 4, 4, ":svg") == 0))
+    return failed("the outermost element is <" + tag + ">, not <svg>");
   // A length in user units ("120" or "120px"); a percentage or another unit says nothing.
-  auto num = [](const std::string& s, double& v) {
+  auto length = [](const char* s, double& v) {
+    std::string text = s;
     try {
       size_t used = 0;
-      v = std::stod(s, &used);
-      std::string unit = s.substr(used);
-      return v > 0 && (unit.empty() || unit == "px");
+      v = std::stod(text, &used);
+      std::string unit = text.substr(used);
+      return std::isfinite(v) && v > 0 && (unit.empty() || unit == "px");
     } catch (...) {
       return false;
     }
   };
-  auto ws = attr("width"), hs = attr("height");
-  if (ws && hs && num(*ws, w) && num(*hs, h)) return Point{w, h};
-  if (auto vb = attr("viewBox")) {
-    std::replace(vb->begin(), vb->end(), ',', ' ');
-    std::istringstream in(*vb);
-    double a, b;
-    if (in >> a >> b >> w >> h && w > 0 && h > 0) return Point{w, h};
-  }
-  return std::nullopt;
+  double w = 0, h = 0;
+  if (length(svg.attribute("width").value(), w) && length(svg.attribute("height").value(), h)) return Point{w, h};
+  std::string vb = svg.attribute("viewBox").value();
+  std::replace(vb.begin(), vb.end(), ',', ' ');
+  std::istringstream in(vb);
+  double x0, y0;
+  if (in >> x0 >> y0 >> w >> h && std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0) return Point{w, h};
+  return failed("no width and height (or viewBox) in the <svg> tag");
 }
+
+namespace {
+
+// Every file with the extension under dir and its subfolders, in name order.
+std::vector<fs::path> filesUnder(const fs::path& dir, const char* ext) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().extension() == ext && it->is_regular_file(ec)) out.push_back(it->path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
 
 std::vector<std::string> Library::load(const std::string& installDir) {
   installDir_ = installDir;
   std::vector<std::string> errors;
-  std::error_code ec;
-  fs::path drawings = fs::path(installDir) / "art" / "drawings";
-  if (fs::is_directory(drawings, ec))
-    for (auto& e : fs::directory_iterator(drawings, ec)) {
-      if (e.path().extension() != ".svg") continue;
-      if (auto s = readSvgSize(e.path().string())) drawingSizes_[e.path().stem().string()] = *s;
-      else errors.push_back(e.path().string() + ":1: no width and height (or viewBox) in the <svg> tag");
+  // Drawings and classes are named by their file's stem wherever it lies under art/drawings and
+  // art/clips: a name is one thing, so a second file of the same name is refused.
+  std::map<std::string, std::string> clipFiles;
+  for (auto& path : filesUnder(fs::path(installDir) / "art" / "drawings", ".svg")) {
+    std::string name = path.stem().string();
+    if (auto it = drawingPaths_.find(name); it != drawingPaths_.end() && it->second != path.string()) {
+      errors.push_back(path.string() + ":1: drawing name \"" + name + "\" is taken by " + it->second);
+      continue;
     }
-  fs::path clips = fs::path(installDir) / "art" / "clips";
-  if (fs::is_directory(clips, ec))
-    for (auto& e : fs::directory_iterator(clips, ec)) {
-      if (e.path().extension() != ".clip") continue;
-      std::ifstream f(e.path());
-      std::stringstream ss;
-      ss << f.rdbuf();
-      addDefinition(parse(e.path().stem().string(), ss.str(), e.path().string(), errors));
+    drawingPaths_[name] = path.string();
+    std::string why;
+    if (auto s = readSvgSize(path.string(), &why)) drawingSizes_[name] = *s;
+    else errors.push_back(path.string() + ":1: " + why);
+  }
+  for (auto& path : filesUnder(fs::path(installDir) / "art" / "clips", ".clip")) {
+    std::string name = path.stem().string();
+    if (auto it = clipFiles.find(name); it != clipFiles.end()) {
+      errors.push_back(path.string() + ":1: clip class \"" + name + "\" is taken by " + it->second);
+      continue;
     }
+    clipFiles[name] = path.string();
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    addDefinition(parse(name, ss.str(), path.string(), errors));
+  }
   return errors;
 }
 
@@ -427,6 +489,10 @@ NodePtr Library::createPlacement(const Placement& p) const {
     n->hitArea = Rect{num("hitX", 0), num("hitY", 0), num("hitW", 0), num("hitH", 0)};
   if (str("mouseEnabled") == "0") n->mouseEnabled = false;
   if (str("mouseChildren") == "0") n->mouseChildren = false;
+  if (p.pivot) {
+    n->pivotX = p.pivot->x;
+    n->pivotY = p.pivot->y;
+  }
   n->name = p.instance;
   return n;
 }

@@ -24,7 +24,8 @@ class Library {
   }
   bool hasClass(const std::string& name) const;
 
-  // Reads every definition under installDir/art. Returns the errors found (file:line: why).
+  // Reads every definition under installDir/art/clips and every drawing size under
+  // installDir/art/drawings, subfolders included. Returns the errors found (file:line: why).
   std::vector<std::string> load(const std::string& installDir);
   // Checks the definitions against the code: unknown classes or drawings, labels the code uses
   // that a file lacks. Returns the errors.
@@ -47,9 +48,11 @@ class Library {
 
   std::optional<Point> drawingSize(const std::string& name) const;
   void setDrawingSize(const std::string& name, Point size) { drawingSizes_[name] = size; }
-  // Reads width/height (or the viewBox) of an SVG file without rasterising it.
-  static std::optional<Point> readSvgSize(const std::string& path);
+  // Reads width/height (or the viewBox) of an SVG file's root element without rasterising it;
+  // when there is none, says why in `why`.
+  static std::optional<Point> readSvgSize(const std::string& path, std::string* why = nullptr);
   const std::string& installDir() const { return installDir_; }
+  // The file of a drawing: where load found it, else installDir/art/drawings/NAME.svg.
   std::string drawingPath(const std::string& name) const;
 
   void clear();
@@ -58,6 +61,7 @@ class Library {
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<const ClipDef>> defs_;
   std::map<std::string, Point> drawingSizes_;
+  std::map<std::string, std::string> drawingPaths_;  // name -> file, for drawings in subfolders
   std::string installDir_ = ".";
 };
 

@@ -54,6 +54,9 @@ class Node : public EventSource, public std::enable_shared_from_this<Node> {
 
   std::string name;
   double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, alpha = 1;
+  // The point (in the node's own coordinates) that rotation and scale turn about; it stays
+  // where the unturned pose puts it, so x and y still place the top-left corner.
+  double pivotX = 0, pivotY = 0;
   bool visible = true;
   bool mouseEnabled = true;
   bool mouseChildren = true;
@@ -89,7 +92,9 @@ class Node : public EventSource, public std::enable_shared_from_this<Node> {
   bool isMask = false;  // a mask node is not drawn itself
 
   // Coordinates.
-  Matrix localMatrix() const { return Matrix::fromPose(x, y, rotation, scaleX, scaleY); }
+  Matrix localMatrix() const {
+    return Matrix::fromPose(x, y, rotation, scaleX, scaleY, pivotX, pivotY);
+  }
   Matrix stageMatrix() const;
   Point localToGlobal(Point p) const { return stageMatrix().apply(p); }
   Point globalToLocal(Point p) const { return stageMatrix().inverted().apply(p); }

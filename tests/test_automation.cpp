@@ -225,6 +225,30 @@ TEST_F(AutomationTest, ExitingTheAppAnswersOkEnded) {
   EXPECT_TRUE(au.ended());
 }
 
+// Bounds on the stage in design units (main's coordinates, here half the pixels), whatever
+// the node's own parent does to it; a hidden node answers too.
+TEST_F(AutomationTest, BoundsAnswerTheStageBoxInDesignUnits) {
+  EXPECT_EQ(run("get bounds main/butt"), "ok 100 100 100 50");
+  auto holder = std::make_shared<Counter>();
+  holder->name = "holder";
+  holder->x = 40;
+  holder->y = 10;
+  holder->scaleX = 0.5;
+  holder->rotation = 90;
+  mainNode->addChild(holder);
+  auto guide = std::make_shared<Counter>();
+  guide->name = "guide";
+  guide->hitArea = Rect{0, 0, 60, 20};
+  guide->x = 10;
+  guide->visible = false;
+  holder->addChild(guide);
+  // Turned a quarter round clockwise about holder's corner: x runs down and y runs left.
+  EXPECT_EQ(run("get bounds main/holder/guide"), "ok 20 15 20 30");
+  EXPECT_EQ(run("get x main/holder/guide"), "ok 10");
+  EXPECT_EQ(run("get bounds main/nothing"), "error no node main/nothing");
+  EXPECT_EQ(run("get bounds"), "error bounds needs a path");
+}
+
 TEST_F(AutomationTest, GameQueriesAndShortcutsPlugIn) {
   au.addQuery("slot", [](const std::string&, std::string&) { return std::optional<std::string>("3"); });
   au.addShortcut("@scene", [this] { return static_cast<Node*>(button.get()); });

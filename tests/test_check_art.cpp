@@ -48,6 +48,7 @@ struct Scratch {
   }
   fs::path write(const std::string& sub, const std::string& file, const std::string& text) const {
     fs::path p = root / "art" / sub / file;
+    fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
     return p;
   }
@@ -141,9 +142,10 @@ TEST(CheckArt, ClipFiles) {
       "frames 20\n"
       "label still 1\n"
       "label sway 2\n"
+      "stop 20\n"
       "hit 0 0 120 120\n"
-      "place leaf drawing leaf 1 20 x=10 y=20 rotation=-5\n"
-      "key 10 rotation=5 alpha=0.5\n"
+      "place leaf drawing leaf 1 20 x=10 y=20 rotation=-5 pivot=4.5,9\n"
+      "key 10 rotation=5 alpha=0.5 ease=sineInOut\n"
       "key 20 rotation=-5\n"
       "place - shape - 1 20 w=40 h=20 fill=#ffd23f stroke=#2b1d14 strokeWidth=3 radius=6 form=ellipse\n"
       "place title text - 1 20 w=200 h=40 size=28 color=#ffffff align=center bold=1 text=\"Two words\"\n"
@@ -172,6 +174,10 @@ TEST(CheckArt, ClipFiles) {
       {"key_not_a_pose", "frames 10\nplace a drawing leaf 1 10\nkey 5 fill=#ffffff\n"},
       {"key_without_place", "frames 10\nkey 5 x=1\n"},
       {"open_quote", "frames 10\nplace - text - 1 10 text=\"no end\n"},
+      {"unknown_ease", "frames 10\nplace a drawing leaf 1 10\nkey 5 x=1 ease=wobble\n"},
+      {"bad_pivot", "frames 10\nplace a drawing leaf 1 10 pivot=3\n"},
+      {"stop_beyond_end", "frames 10\nstop 11\n"},
+      {"stop_twice", "frames 10\nstop 5\nstop 5\n"},
   };
   auto p = s.write("clips", "Good.clip", good);
   Result r = checkArt(quoted(p));
@@ -183,4 +189,26 @@ TEST(CheckArt, ClipFiles) {
   for (const auto& c : bad)
     EXPECT_NE(b.out.find("/" + std::string(c.name) + ".clip:"), std::string::npos) << c.name << " not rejected:\n" << b.out;
   EXPECT_EQ(b.out.find("/Good.clip:"), std::string::npos) << b.out;
+}
+
+// Art in subfolders is checked, drawings are found by name in any subfolder, and a name used
+// twice is refused.
+TEST(CheckArt, SubfoldersAndNamesUniqueAcrossThem) {
+  Scratch s;
+  s.write("drawings/still5", "apple.svg", svg(R"~(<rect width="9" height="9" fill="#e23b2e"/>)~"));
+  s.write("clips/still5", "still5_stand.clip", "frames 10\nplace a drawing apple 1 10\n");
+  s.write("clips", "top.clip", "frames 10\nplace a drawing apple 1 10\n");
+  Result good = checkArt(quoted(s.root / "art"));
+  EXPECT_EQ(good.code, 0) << good.out;
+  EXPECT_NE(good.out.find("1 drawings, 2 clips, all good"), std::string::npos) << good.out;
+
+  s.write("drawings/still5", "broken.svg", svg(R"~(<text>hi</text>)~"));
+  s.write("drawings/still6", "apple.svg", svg(R"~(<rect width="9" height="9" fill="#e23b2e"/>)~"));
+  s.write("clips/still6", "still5_stand.clip", "frames 10\n");
+  Result bad = checkArt(quoted(s.root / "art"));
+  EXPECT_EQ(bad.code, 1) << bad.out;
+  EXPECT_NE(bad.out.find("still5/broken.svg:2: <text>"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("still6/apple.svg:1: drawing name \"apple\" is taken by"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("still6/still5_stand.clip:1: clip class \"still5_stand\" is taken by"), std::string::npos)
+      << bad.out;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseError{"BadKeyNumber", "frames 3\nplace a drawing d 1 3\nkey 2 alpha=half\n", 3,
                    "\"alpha\" needs a number"},
         ParseError{"BadHitNumber", "frames 1\nhit 0 0 ten 10\n", 2, "hit needs"},
-        ParseError{"UnknownLine", "frames 1\nplay 1\n", 2, "unknown line"}),
+        ParseError{"UnknownLine", "frames 1\nplay 1\n", 2, "unknown line"},
+        ParseError{"UnknownEase", "frames 9\nplace a drawing d 1 9\nkey 9 x=1 ease=wobbly\n", 3,
+                   "unknown ease \"wobbly\""},
+        ParseError{"EaseOnAPlacement", "frames 9\nplace a drawing d 1 9 ease=sineIn\n", 2, "ease belongs on a key"},
+        ParseError{"PivotWithoutAComma", "frames 9\nplace a drawing d 1 9 pivot=5\n", 2, "\"pivot\" needs X,Y"},
+        ParseError{"PivotNotNumbers", "frames 9\nplace a drawing d 1 9 pivot=left,top\n", 2, "\"pivot\" needs X,Y"},
+        ParseError{"StopBeyondTheLastFrame", "frames 20\nstop 30\n", 2, "stop on frame 30 beyond the last frame 20"},
+        ParseError{"StopTwice", "frames 40\nstop 30\n\nstop 30\n", 4, "stop 30 given twice"},
+        ParseError{"StopWithoutAFrame", "frames 40\nstop\n", 2, "stop needs a frame"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
@@ -87,8 +96,9 @@ TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
                             "label still 1\n"
                             "label hide 6\n"
                             "hit -5 0 90 120\n"
-                            "place eye drawing lb_eye 1 5 x=3 scale=2 w=40\n"
-                            "key 5 alpha=0.5 rotation=-10\n"
+                            "stop 5\n"
+                            "place eye drawing lb_eye 1 5 x=3 scale=2 w=40 pivot=20,-4.5\n"
+                            "key 5 alpha=0.5 rotation=-10 ease=backOut\n"
                             "key 3 y=4 visible=0\n"
                             "place - shape - 1 10 fill=#ff8800 text=\"two words\"\n"
                             "place eye drawing lb_eye 6 10\n",
@@ -109,8 +119,13 @@ TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
   EXPECT_EQ(eye.ref, "lb_eye");
   EXPECT_EQ(eye.first, 1);
   EXPECT_EQ(eye.last, 5);
-  EXPECT_EQ(eye.line, 6);
+  EXPECT_EQ(eye.line, 7);
   EXPECT_EQ(eye.attrs.at("w"), "40");
+  EXPECT_FALSE(eye.attrs.count("pivot"));
+  ASSERT_TRUE(eye.pivot);
+  EXPECT_DOUBLE_EQ(eye.pivot->x, 20);
+  EXPECT_DOUBLE_EQ(eye.pivot->y, -4.5);
+  EXPECT_EQ(def->stops, (std::set<int>{5}));
   ASSERT_EQ(eye.keys.size(), 3u);  // in frame order
   EXPECT_EQ(eye.keys[0].frame, 1);
   EXPECT_EQ(eye.keys[0].x, 3);
@@ -121,6 +136,8 @@ TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
   EXPECT_EQ(eye.keys[1].visible, false);
   EXPECT_EQ(eye.keys[2].frame, 5);
   EXPECT_EQ(eye.keys[2].rotation, -10);
+  EXPECT_EQ(eye.keys[2].ease, &mg::ease::backOut);
+  EXPECT_EQ(eye.keys[0].ease, nullptr);
 
   const mg::Placement& shape = def->placements[1];
   EXPECT_EQ(shape.instance, "");
@@ -197,7 +214,7 @@ TEST_F(LibraryCheck, PlacementsMakeNodesOfTheirKind) {
   std::vector<std::string> errors;
   auto def = Library::parse("lb_kinds",
                             "frames 1\n"
-                            "place pic drawing lb_known 1 1\n"
+                            "place pic drawing lb_known 1 1 pivot=25,20\n"
                             "place big drawing lb_known 1 1 w=100\n"
                             "place box shape - 1 1 w=30 h=20 fill=#102030 mouseEnabled=0\n"
                             "place txt text - 1 1 text=\"Hi there\" size=18 bold=1\n"
@@ -217,6 +234,8 @@ TEST_F(LibraryCheck, PlacementsMakeNodesOfTheirKind) {
   EXPECT_EQ(pic->drawing, "lb_known");
   EXPECT_DOUBLE_EQ(pic->w, 50);
   EXPECT_DOUBLE_EQ(pic->h, 40);
+  EXPECT_DOUBLE_EQ(pic->pivotX, 25);
+  EXPECT_DOUBLE_EQ(pic->pivotY, 20);
   EXPECT_DOUBLE_EQ(host->childAs<mg::Drawing>("big")->w, 100);
 
   auto* box = host->childAs<mg::Shape>("box");
@@ -271,22 +290,120 @@ TEST_P(LibrarySvgSize, ComesFromWidthAndHeightOrTheViewBox) {
 INSTANTIATE_TEST_SUITE_P(
     Library, LibrarySvgSize,
     ::testing::Values(
-        SvgCase{"WidthAndHeight", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"130\">", true, 150,
+        SvgCase{"WidthAndHeight", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"130\"/>", true, 150,
                 130},
         SvgCase{"WidthAndHeightWinOverTheViewBox",
                 "<?xml version=\"1.0\"?>\n<svg width=\"150.5\" height=\"130\" viewBox=\"0 0 300 260\"></svg>", true,
                 150.5, 130},
-        SvgCase{"PixelUnits", "<svg stroke-width=\"3\" width=\"80px\" height=\"60px\">", true, 80, 60},
-        SvgCase{"ViewBoxOnly", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 32\">", true, 64, 32},
-        SvgCase{"ViewBoxWithCommas", "<svg viewBox=\"0,0,64,32\">", true, 64, 32},
-        SvgCase{"PercentSizeFallsBackToTheViewBox", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 64 32\">",
+        SvgCase{"PixelUnits", "<svg stroke-width=\"3\" width=\"80px\" height=\"60px\"/>", true, 80, 60},
+        SvgCase{"SingleQuotes", "<svg width='80' height='60'/>", true, 80, 60},
+        SvgCase{"ViewBoxOnly", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 32\"/>", true, 64, 32},
+        SvgCase{"ViewBoxWithCommas", "<svg viewBox=\"0,0,64,32\"/>", true, 64, 32},
+        SvgCase{"PercentSizeFallsBackToTheViewBox", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 64 32\"/>",
                 true, 64, 32},
-        SvgCase{"TagOverSeveralLines", "<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width=\"20\"\n  height=\"10\">",
+        SvgCase{"TagOverSeveralLines", "<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width=\"20\"\n  height=\"10\">\n</svg>",
                 true, 20, 10},
+        // The size is read from the root element wherever it starts, not from the file's first bytes.
+        SvgCase{"AfterALongComment",
+                "<?xml version=\"1.0\"?>\n<!-- " "................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                "................................................................................................"
+                " -->\n<svg width=\"33\" height=\"44\"/>",
+                true, 33, 44},
+        // Only the root element counts: a width on a child says nothing of the drawing's size.
         SvgCase{"NoSize", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>", false,
                 0, 0},
-        SvgCase{"NotAnSvg", "<html width=\"5\" height=\"5\">", false, 0, 0},
+        SvgCase{"NotAnSvg", "<html width=\"5\" height=\"5\"/>", false, 0, 0},
+        SvgCase{"NotWellFormed", "<svg width=\"5\" height=\"5\">", false, 0, 0},
         SvgCase{"NoFile", nullptr, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Art in subfolders (art/clips/<area>/, art/drawings/<area>/) loads by its name alone; a name
+// used by two files is an error naming both, and the first in path order is kept.
+TEST(Library, LoadsArtFromSubfoldersAndRefusesTheSameNameTwice) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mossglen_lb_folders_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto write = [&](const std::string& rel, const std::string& text) {
+    fs::create_directories((dir / rel).parent_path());
+    std::ofstream(dir / rel) << text;
+  };
+  const std::string leaf = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\" viewBox=\"0 0 30 20\"/>";
+  write("art/drawings/lb_top.svg", leaf);
+  write("art/drawings/still5/lb_apple.svg", leaf);
+  write("art/drawings/still5/deeper/lb_stem.svg", leaf);
+  write("art/drawings/still6/lb_apple.svg", "<svg width=\"1\" height=\"1\"/>");
+  write("art/clips/still5/lb_still5_stand.clip", "frames 3\nlabel still 1\nplace a drawing lb_apple 1 3\n");
+  write("art/clips/still6/lb_still5_stand.clip", "frames 9\n");
+  write("art/clips/lb_top_clip.clip", "frames 2\nplace s drawing lb_stem 1 2\n");
+  Library& lib = Library::instance();
+  lib.clear();
+  auto errors = lib.load(dir.string());
+  std::sort(errors.begin(), errors.end());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], (dir / "art/clips/still6/lb_still5_stand.clip").string() +
+                           ":1: clip class \"lb_still5_stand\" is taken by " +
+                           (dir / "art/clips/still5/lb_still5_stand.clip").string());
+  EXPECT_EQ(errors[1], (dir / "art/drawings/still6/lb_apple.svg").string() +
+                           ":1: drawing name \"lb_apple\" is taken by " +
+                           (dir / "art/drawings/still5/lb_apple.svg").string());
+  ASSERT_TRUE(lib.drawingSize("lb_apple"));
+  EXPECT_DOUBLE_EQ(lib.drawingSize("lb_apple")->x, 30);
+  EXPECT_EQ(lib.drawingPath("lb_apple"), (dir / "art/drawings/still5/lb_apple.svg").string());
+  EXPECT_EQ(lib.drawingPath("lb_stem"), (dir / "art/drawings/still5/deeper/lb_stem.svg").string());
+  EXPECT_EQ(lib.drawingPath("lb_top"), (dir / "art/drawings/lb_top.svg").string());
+  auto stand = lib.definition("lb_still5_stand");
+  ASSERT_TRUE(stand);
+  EXPECT_EQ(stand->frames, 3);
+  EXPECT_EQ(stand->labels.at("still"), 1);
+  EXPECT_TRUE(lib.definition("lb_top_clip"));
+  for (auto& e : lib.check())
+    EXPECT_EQ(e.find("lb_"), std::string::npos) << e;  // the drawings named across folders are found
+  // Loading the same folder again finds each file where it was, not a second one of its name.
+  EXPECT_EQ(lib.load(dir.string()).size(), 2u);
+  lib.clear();
+  fs::remove_all(dir);
+}
 
 }  // namespace

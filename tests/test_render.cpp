@@ -155,6 +155,41 @@ TEST_F(RenderArt, MirrorAndRotationFlipTheHalves) {
   }
 }
 
+// A placement with a pivot turns and scales about that point: the red half stays put when
+// the pivot is its middle, and the blue half swings round it.
+TEST_F(RenderArt, APlacementWithAPivotTurnsAboutThatPoint) {
+  std::vector<std::string> errors;
+  auto def = Library::parse("rd_pivot",
+                            "frames 1\n"
+                            "place turned drawing halves 1 1 x=20 y=20 pivot=5,5 rotation=180\n"
+                            "place grown drawing halves 1 1 x=20 y=40 pivot=20,5 scale=2\n",
+                            "rd_pivot.clip", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  Library::instance().addDefinition(def);
+  Node holder;
+  holder.addChild(Library::instance().createClip("rd_pivot"));
+  auto pic = paintToPicture(holder, 1, 60, 60);
+  // Turned half round about (5,5) of the drawing: red still covers 20..30, blue now 10..20.
+  EXPECT_TRUE(isColor(pixel(*pic, 25, 25), 0xFF0000));
+  EXPECT_TRUE(isColor(pixel(*pic, 15, 25), 0x0000FF));
+  EXPECT_TRUE(isColor(pixel(*pic, 35, 25), 0, 0));
+  // Doubled about its right middle (20,5): the right edge stays at 40, the drawing grows left
+  // to 0 and from y 35 to 55.
+  EXPECT_TRUE(isColor(pixel(*pic, 5, 50), 0xFF0000));
+  EXPECT_TRUE(isColor(pixel(*pic, 35, 37), 0x0000FF));
+  EXPECT_TRUE(isColor(pixel(*pic, 45, 45), 0, 0));
+  // Without a pivot the same turn goes about the top-left corner, off to the upper left.
+  auto corner = Library::instance().createDrawing("halves");
+  corner->x = 20;
+  corner->y = 20;
+  corner->rotation = 180;
+  Node plain;
+  plain.addChild(corner);
+  auto pic2 = paintToPicture(plain, 1, 60, 60);
+  EXPECT_TRUE(isColor(pixel(*pic2, 15, 15), 0xFF0000));
+  EXPECT_TRUE(isColor(pixel(*pic2, 25, 25), 0, 0));
+}
+
 TEST_F(RenderArt, AlphaMultipliesDownTheTree) {
   struct Case {
     const char* what;

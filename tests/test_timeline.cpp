@@ -2,6 +2,7 @@
 // during a script, advancing in tree order, labels and key poses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -495,6 +496,78 @@ TEST_F(Timeline, KeyPosesInterpolateLinearlyAndUnsetFieldsCarryOver) {
       EXPECT_EQ(d->visible, r.visible);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A key's ease bends the segment that ends at it; a segment ending at a key without one stays
+// straight, and each field follows the key that ends its own segment.
+TEST_F(Timeline, AnEasedKeyMovesAlongItsEase) {
+  auto p = clip("eased",
+                "frames 21\n"
+                "place d drawing tl_dot 1 21 x=0 y=0\n"
+                "key 11 x=100 ease=sineIn\n"
+                "key 16 y=40 ease=backOut\n"
+                "key 21 x=0\n",
+                0);
+  stage().addChild(p);
+  for (int f = 1; f <= 21; ++f) {
+    p->gotoAndStop(f);
+    mg::Node* d = p->child("d");
+    ASSERT_NE(d, nullptr);
+    SCOPED_TRACE(::testing::Message() << "frame " << f);
+    double wantX = f <= 11 ? 100 * mg::ease::sineIn((f - 1) / 10.0) : 100 - 100 * (f - 11) / 10.0;
+    double wantY = f <= 16 ? 40 * mg::ease::backOut((f - 1) / 15.0) : 40;
+    EXPECT_NEAR(d->x, wantX, 1e-9);
+    EXPECT_NEAR(d->y, wantY, 1e-9);
+  }
+  // The ease is really a bend: halfway through the first segment sineIn is well behind the line.
+  p->gotoAndStop(6);
+  EXPECT_LT(p->child("d")->x, 35);
+  // backOut overshoots its end value before it settles.
+  double highest = 0;
+  for (int f = 1; f <= 16; ++f) {
+    p->gotoAndStop(f);
+    highest = std::max(highest, p->child("d")->y);
+  }
+  EXPECT_GT(highest, 40.5);
+}
+
+// "stop FRAME" stops the clip on that frame when it plays there and when a jump plays there;
+// the frame's own script still runs, and may play on.
+TEST_F(Timeline, AStopLineStopsTheClipOnItsFrame) {
+  auto p = clip("stops", "frames 40\nstop 30\n", 0);
+  int entered30 = 0;
+  p->script(30, [&] { ++entered30; });
+  stage().addChild(p);
+  for (int i = 0; i < 60; ++i) Runtime::instance().tick();
+  EXPECT_EQ(p->currentFrame(), 30);
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(entered30, 1);
+
+  p->gotoAndPlay(2);
+  EXPECT_TRUE(p->isPlaying());
+  for (int i = 0; i < 40; ++i) Runtime::instance().tick();
+  EXPECT_EQ(p->currentFrame(), 30);
+  p->gotoAndPlay(30);  // a jump onto the stop frame stops too
+  p->gotoAndPlay(31);
+  for (int i = 0; i < 10; ++i) Runtime::instance().tick();
+  EXPECT_EQ(p->currentFrame(), 1);  // past the stop it plays round to the start...
+  for (int i = 0; i < 40; ++i) Runtime::instance().tick();
+  EXPECT_EQ(p->currentFrame(), 30);  // ...and stops again on 30
+  p->gotoAndPlay(5);
+  p->gotoAndPlay(30);
+  EXPECT_FALSE(p->isPlaying());
+
+  // A script on the stop frame that plays wins over the stop.
+  auto q = clip("stop_then_play", "frames 10\nstop 4\n", 0);
+  q->script(4, [&] { q->play(); });
+  stage().addChild(q);
+  for (int i = 0; i < 5; ++i) Runtime::instance().tick();
+  EXPECT_EQ(q->currentFrame(), 6);
+  EXPECT_TRUE(q->isPlaying());
 }
 
 }  // namespace

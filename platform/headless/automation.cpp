@@ -159,7 +159,8 @@ std::optional<std::string> Automation::query(const std::string& q, std::string& 
   std::string arg = w.size() > 1 ? join(w, 1) : "";
   if (auto it = queries_.find(name); it != queries_.end()) return it->second(arg, error);
   static const std::vector<std::string> nodeQueries{"frame", "label", "visible", "alpha", "x", "y", "exists", "text",
-                                                    "width", "height", "scaleX", "scaleY", "rotation"};
+                                                    "width", "height", "scaleX", "scaleY", "rotation",
+                                                    "bounds"};
   if (std::find(nodeQueries.begin(), nodeQueries.end(), name) == nodeQueries.end()) {
     if (name == "attr" || name == "info" || name == "store" || name == "playing" || name == "sounds" ||
         name == "touch" || name == "slot" || name == "paused" || name == "volume")
@@ -194,6 +195,12 @@ std::optional<std::string> Automation::query(const std::string& q, std::string& 
   if (name == "scaleX") return fmt(n->scaleX);
   if (name == "scaleY") return fmt(n->scaleY);
   if (name == "rotation") return fmt(n->rotation);
+  if (name == "bounds") {
+    // On the stage in design units (the game controller's coordinates); a hidden node answers
+    // too, since drop targets are hidden guides.
+    Rect b = n->bounds(designSpace());
+    return fmt(b.x) + " " + fmt(b.y) + " " + fmt(b.w) + " " + fmt(b.h);
+  }
   if (name == "width") return fmt(n->width());
   if (name == "height") return fmt(n->height());
   if (name == "text") {
@@ -463,11 +470,15 @@ std::string Automation::run(const std::vector<std::string>& w) {
   return "error unknown command " + cmd;
 }
 
-Point Automation::designToStage(Point p) const {
+Node* Automation::designSpace() const {
   // Design units are the coordinates of the game controller ("main"), which the fit scales.
   Node* r = root();
   Node* space = r ? r->child("main") : nullptr;
-  if (!space) space = r;
+  return space ? space : r;
+}
+
+Point Automation::designToStage(Point p) const {
+  Node* space = designSpace();
   return space ? space->localToGlobal(p) : p;
 }
 

@@ -44,6 +44,7 @@ class Automation {
   std::optional<Point> center(const std::string& path, std::string& error) const;
   std::string compare(const std::vector<std::string>& w, size_t from, bool until);
   Point designToStage(Point p) const;
+  Node* designSpace() const;  // the node whose coordinates are design units
 
   std::map<std::string, Query> queries_;
   std::map<std::string, std::function<Node*()>> shortcuts_;
