@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/runtime.h"
@@ -106,29 +108,48 @@ void Files::readAsync(const std::string& path, std::function<void(std::optional<
 void Files::failNextWriteAfterTemp(bool on) { gFailAfterTemp = on; }
 void Files::failNextRead(bool on) { gFailRead = on; }
 
+namespace {
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+
+bool isTemporaryName(const std::string& name) {
+  auto at = name.rfind(kTempMark);
+  return at != std::string::npos && at > 0 && name.size() == at + std::strlen(kTempMark) + kTempRandom;
+}
+}  // namespace
+
 bool Files::writeAtomic(const std::string& path, const std::string& data) {
   fs::path target(path);
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string pattern = path + kTempMark + std::string(kTempRandom, 'X');
+  std::vector<char> tmpName(pattern.begin(), pattern.end());
+  tmpName.push_back('\0');
+  int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+  std::string tmp(tmpName.data());
   if (fd < 0) {
-    debugLog("cannot write " + path + ": " + std::strerror(errno));
+    debugLog("cannot write " + path + ": cannot create a temporary file beside it (" + pattern + "): " +
+             std::strerror(errno) + "; the old file is kept");
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {  // a full disk may show only here
+    ok = false;
+    err = errno;
+  }
   if (ok && gFailAfterTemp) {
     gFailAfterTemp = false;
     ok = false;
-    errno = EIO;
+    err = EIO;
   }
   if (!ok) {
-    debugLog("cannot write " + path + ": " + std::strerror(errno) + "; the old file is kept");
+    debugLog("cannot write " + path + ": writing its temporary " + tmp + " failed: " + std::strerror(err) +
+             "; the old file is kept");
     ::unlink(tmp.c_str());
     return false;
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    debugLog("cannot replace " + path + ": " + std::strerror(errno) + "; the old file is kept");
+    debugLog("cannot replace " + path + " with " + tmp + ": " + std::strerror(errno) + "; the old file is kept");
     ::unlink(tmp.c_str());
     return false;
   }
@@ -137,6 +158,50 @@ bool Files::writeAtomic(const std::string& path, const std::string& data) {
     return false;
   }
   return true;
+}
+
+std::string Files::writePlain(const std::string& path, const std::string& data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  bool ok = writeAll(fd, data);
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  return ok ? "" : std::strerror(err);
+}
+
+void Files::removeStaleTemporaries(const std::string& dir) {
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code fileEc;
+    if (isTemporaryName(name) && it->is_regular_file(fileEc) && fs::remove(it->path(), fileEc))
+      debugLog("removed " + name + ", left by a write that was cut short");
+  }
+}
+
+int Files::lockFolder(const std::string& dir, std::string& error) {
+  std::string path = dir + "/mossglen.lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot lock the storage folder " + dir + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    error = err == EWOULDBLOCK
+                ? "the storage folder " + dir + " is in use by another Mossglen; close that one first"
+                : "cannot lock the storage folder " + dir + ": " + std::strerror(err);
+    return -1;
+  }
+  return fd;
+}
+
+void Files::unlockFolder(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 std::string Files::keepAside(const std::string& path, const std::string& suffix) {

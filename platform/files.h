@@ -24,7 +24,21 @@ class Files {
   // Writes a temporary file beside the target, flushes it, renames it over the target and
   // flushes the folder: a crash leaves the old or the new file, never a torn one.
   // Returns false (and leaves the old file as it was) when any step fails.
+  // Every write has a temporary of its own ("<file>.tmp-XXXXXX"), so that writers of one file
+  // never empty each other's temporary and no folder can block the name.
   static bool writeAtomic(const std::string& path, const std::string& data);
+  // The temporaries that writes cut short (a crash, a kill) left in a folder: removed.
+  // Only for the process that holds the folder's lock.
+  static void removeStaleTemporaries(const std::string& dir);
+
+  // Takes the folder for this process with a lock on "mossglen.lock" in it, held until the
+  // returned descriptor is closed (or the process ends); -1 and a message when another process
+  // holds it or the lock cannot be taken.
+  static int lockFolder(const std::string& dir, std::string& error);
+  static void unlockFolder(int fd);
+  // Writes a file in place (screenshots, pictures: files the game never reads back), checking
+  // every write and the close; "" when all of it is on disk, else the reason.
+  static std::string writePlain(const std::string& path, const std::string& data);
   // Moves a file aside under a new name; returns the new path or "" on failure.
   static std::string keepAside(const std::string& path, const std::string& suffix);
 

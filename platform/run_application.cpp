@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "platform/app_main.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace mg {
@@ -17,6 +18,15 @@ int runApplication(int argc, char** argv, RootFactory makeRoot) {
     o.headless = true;
   }
   prepareRuntime(o);
+  // Two games on one storage folder would overwrite each other's saves: the second one stops.
+  std::string lockError;
+  int lock = Files::lockFolder(Files::instance().storageDir(), lockError);
+  if (lock < 0) {
+    std::cerr << "mossglen: " << lockError << "\n";
+    return 3;
+  }
+  // The lock stays held until the process ends: its descriptor is never closed.
+  Files::removeStaleTemporaries(Files::instance().storageDir());
   return o.headless ? runHeadless(o, std::move(makeRoot)) : runWindow(o, std::move(makeRoot));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "game_process.h"
@@ -62,6 +63,28 @@ TEST(Executable, BadOptionsAreRefused) {
     GameRun r = runGame(args, "");
     EXPECT_EQ(r.status, 2) << args;
   }
+}
+
+TEST(Executable, AScreenshotThatIsNotOnDiskAnswersAnError) {
+  // A full disk: the PNG's bytes are refused at the write or the close.
+  ASSERT_TRUE(fs::exists("/dev/full"));
+  fs::path shot = fs::temp_directory_path() / ("mg_shot_" + std::to_string(::getpid()) + ".png");
+  GameRun r = runGame("--automation", "wait 30\nscreenshot /dev/full\nscreenshot /no/such/folder/a.png\nscreenshot " +
+                                          shot.string() + "\nquit\n");
+  EXPECT_EQ(r.status, 0);
+  std::istringstream lines(r.out);
+  std::string wait, full, missing, good;
+  std::getline(lines, wait);
+  std::getline(lines, full);
+  std::getline(lines, missing);
+  std::getline(lines, good);
+  EXPECT_EQ(full.rfind("error cannot write /dev/full: No space left on device", 0), 0u) << full;
+  EXPECT_EQ(missing.rfind("error cannot write /no/such/folder/a.png", 0), 0u) << missing;
+  EXPECT_EQ(good, "ok " + shot.string());
+  std::string png = gameprocess::readAll(shot);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_GT(png.size(), 1000u);
+  fs::remove(shot);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/render_service.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/software_canvas.h"
 
@@ -50,7 +51,7 @@ std::string savePicturePng(const Picture& pic, const std::string& file) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pic.rgba.data()), pic.width,
                                                       pic.height, 32, pic.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return SDL_GetError();
-  std::string err = IMG_SavePNG(s, file.c_str()) == 0 ? "" : std::string("cannot write ") + file + ": " + SDL_GetError();
+  std::string err = writePngFile(s, file);
   SDL_FreeSurface(s);
   return err;
 }

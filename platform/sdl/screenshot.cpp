@@ -1,13 +1,13 @@
 // Headless screenshots: the stage rendered on request by the software renderer onto a surface of
 // the stage size, written as PNG.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
 #include "platform/headless/automation.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/software_canvas.h"
 
@@ -24,8 +24,7 @@ std::string takeScreenshot(const std::string& file) {
   if (!shooter->prepare(w, h)) return std::string("no software renderer: ") + SDL_GetError();
   shooter->painter->renderStage(rt.stage());
   SDL_RenderFlush(shooter->renderer);
-  if (IMG_SavePNG(shooter->surface, file.c_str()) != 0) return "cannot write " + file + ": " + SDL_GetError();
-  return "";
+  return writePngFile(shooter->surface, file);
 }
 }  // namespace
 
