@@ -21,7 +21,13 @@ double looseNumber(std::string_view text) {
 
 bool looseIsOne(std::string_view text) { return looseNumber(text) == 1; }
 
-int hintPoint(const std::function<bool(const char*)>& isDone) {
+std::optional<Attr> attributeNamed(std::string_view n) {
+  for (Attr a : kAllAttributes)
+    if (n == name(a)) return a;
+  return std::nullopt;
+}
+
+int hintPoint(const std::function<bool(Attr)>& isDone) {
   for (size_t i = 0; i < kMilestones.size(); ++i)
     if (!isDone(kMilestones[i])) return static_cast<int>(i) + 1;
   return kLastHintPoint;
@@ -36,42 +42,42 @@ std::string numberText(double v) {
   return o.str();
 }
 
-bool Progress::has(const char* name) const { return bool(node_.attribute(name)); }
+bool Progress::has(Attr a) const { return bool(node_.attribute(name(a))); }
 
-std::string Progress::text(const char* name) const { return node_.attribute(name).value(); }
+std::string Progress::text(Attr a) const { return node_.attribute(name(a)).value(); }
 
-bool Progress::done(const char* name) const {
-  auto a = node_.attribute(name);
-  return a && looseIsOne(a.value());
+bool Progress::done(Attr a) const {
+  auto v = node_.attribute(name(a));
+  return v && looseIsOne(v.value());
 }
 
-double Progress::number(const char* name) const {
-  auto a = node_.attribute(name);
-  if (!a) return 0;
-  double v = looseNumber(a.value());
-  if (std::isnan(v)) {
-    mg::debugLog(std::string("progress ") + name + " is not a number: \"" + a.value() + "\", read as 0");
+double Progress::number(Attr a) const {
+  auto v = node_.attribute(name(a));
+  if (!v) return 0;
+  double n = looseNumber(v.value());
+  if (std::isnan(n)) {
+    mg::debugLog(std::string("progress ") + name(a) + " is not a number: \"" + v.value() + "\", read as 0");
     return 0;
   }
-  return v;
+  return n;
 }
 
-int Progress::integer(const char* name) const { return static_cast<int>(std::lround(number(name))); }
+int Progress::integer(Attr a) const { return static_cast<int>(std::lround(number(a))); }
 
-void Progress::set(const char* name, const std::string& value) {
+void Progress::set(Attr a, const std::string& value) {
   if (!node_) {
-    mg::debugLog(std::string("progress ") + name + " not written: no scene element");
+    mg::debugLog(std::string("progress ") + name(a) + " not written: no scene element");
     return;
   }
-  auto a = node_.attribute(name);
-  if (!a) a = node_.append_attribute(name);
-  a.set_value(value.c_str());
+  auto v = node_.attribute(name(a));
+  if (!v) v = node_.append_attribute(name(a));
+  v.set_value(value.c_str());
 }
 
-void Progress::set(const char* name, double value) { set(name, numberText(value)); }
+void Progress::set(Attr a, double value) { set(a, numberText(value)); }
 
 int Progress::hintPoint() const {
-  return mossglen::hintPoint([this](const char* m) { return done(m); });
+  return mossglen::hintPoint([this](Attr m) { return done(m); });
 }
 
 }  // namespace mossglen

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,37 +12,81 @@
 
 namespace mossglen {
 
+// The one list of the progress record's attributes. A name is written once, here; code names
+// an attribute as `Attr::meet_lb`, so a misspelt name fails to compile instead of reading 0.
+// Groups: milestones (in ladder order), story state, flag holes, inventory counts, hint state,
+// identity.
+#define MOSSGLEN_PROGRESS_ATTRIBUTES(X)                                                          \
+  X(bug_awakened) X(meet_lb) X(found_apple) X(muse2_pagauta) X(spider_scene2) X(obuolys)         \
+  X(still4_ji_obuolys) X(tree_cargo) X(gear) X(found_key) X(still8_muses_out) X(tree_box_key)     \
+  X(still5_apple) X(still5_elniavabalis) X(end_movie)                                            \
+  X(intro) X(muse1_pagauta) X(muse3_pagauta) X(still8_raktas) X(tree_kablys) X(cargo_nr)         \
+  X(medis_veliava2) X(tree_box_doors)                                                            \
+  X(tree_box_flag1) X(tree_box_flag2) X(tree_box_flag3)                                          \
+  X(katapultas_box_flag1) X(katapultas_box_flag2) X(katapultas_box_flag3)                        \
+  X(katapultas_box_flagp1) X(katapultas_box_flagp2)                                              \
+  X(menu_apple) X(menu_gear) X(menu_flag) X(menu_key)                                            \
+  X(hbCurrentID) X(hintsUsed)                                                                    \
+  X(sceneID) X(sceneURL)
+
+enum class Attr {
+#define MOSSGLEN_ATTR_ENUM(n) n,
+  MOSSGLEN_PROGRESS_ATTRIBUTES(MOSSGLEN_ATTR_ENUM)
+#undef MOSSGLEN_ATTR_ENUM
+};
+
+// Every attribute, in the order of the list.
+inline constexpr Attr kAllAttributes[] = {
+#define MOSSGLEN_ATTR_ALL(n) Attr::n,
+    MOSSGLEN_PROGRESS_ATTRIBUTES(MOSSGLEN_ATTR_ALL)
+#undef MOSSGLEN_ATTR_ALL
+};
+
+// The attribute's name in the save document ("meet_lb").
+constexpr const char* name(Attr a) {
+  constexpr const char* names[] = {
+#define MOSSGLEN_ATTR_NAME(n) #n,
+      MOSSGLEN_PROGRESS_ATTRIBUTES(MOSSGLEN_ATTR_NAME)
+#undef MOSSGLEN_ATTR_NAME
+  };
+  return names[static_cast<int>(a)];
+}
+// The attribute of that name, if the record has one (for names that come from outside: the
+// automation's `attr NAME`).
+std::optional<Attr> attributeNamed(std::string_view name);
+
 // The milestones, in the order in which the chapter's puzzles are meant to be solved: the hint
 // ladder takes the first one that is not done as the current hint point.
-inline constexpr std::array<const char*, 15> kMilestones = {
-    "bug_awakened",      "meet_lb",       "found_apple",  "muse2_pagauta",      "spider_scene2",
-    "obuolys",           "still4_ji_obuolys", "tree_cargo", "gear",             "found_key",
-    "still8_muses_out",  "tree_box_key",  "still5_apple", "still5_elniavabalis", "end_movie",
+inline constexpr std::array<Attr, 15> kMilestones = {
+    Attr::bug_awakened,     Attr::meet_lb,          Attr::found_apple,  Attr::muse2_pagauta,
+    Attr::spider_scene2,    Attr::obuolys,          Attr::still4_ji_obuolys, Attr::tree_cargo,
+    Attr::gear,             Attr::found_key,        Attr::still8_muses_out,  Attr::tree_box_key,
+    Attr::still5_apple,     Attr::still5_elniavabalis, Attr::end_movie,
 };
 // The hint point reached when every milestone is done.
 inline constexpr int kLastHintPoint = 16;
 
 struct AttributeDefault {
-  const char* name;
+  Attr attr;
   const char* value;
 };
 // The only attributes a new slot starts with.
 inline constexpr std::array<AttributeDefault, 3> kProgressDefaults = {{
-    {"katapultas_box_flag2", "1"},
-    {"intro", "0"},
-    {"tree_kablys", "2"},
+    {Attr::katapultas_box_flag2, "1"},
+    {Attr::intro, "0"},
+    {Attr::tree_kablys, "2"},
 }};
 
 struct CountRange {
-  const char* name;
+  Attr attr;
   int min, max;
 };
 // The inventory counts and the range each is cut back to when the inventory is rebuilt.
 inline constexpr std::array<CountRange, 4> kInventoryCounts = {{
-    {"menu_apple", 0, 1},
-    {"menu_gear", 0, 1},
-    {"menu_flag", 0, 2},
-    {"menu_key", 0, 1},
+    {Attr::menu_apple, 0, 1},
+    {Attr::menu_gear, 0, 1},
+    {Attr::menu_flag, 0, 2},
+    {Attr::menu_key, 0, 1},
 }};
 
 // A text read as a number the loose way: blank is 0, anything that is not a number is NaN.
@@ -51,7 +96,7 @@ bool looseIsOne(std::string_view text);
 
 // The current hint point: the ladder position (1 to 15) of the first milestone that is not done,
 // or 16 when all are.
-int hintPoint(const std::function<bool(const char* milestone)>& isDone);
+int hintPoint(const std::function<bool(Attr milestone)>& isDone);
 
 // The progress record on one scene element. A record on no element reads as empty and ignores
 // writes (with a debug line).
@@ -62,19 +107,19 @@ class Progress {
   explicit operator bool() const { return bool(node_); }
   pugi::xml_node node() const { return node_; }
 
-  bool has(const char* name) const;
+  bool has(Attr a) const;
   // The stored text; "" when missing.
-  std::string text(const char* name) const;
+  std::string text(Attr a) const;
   // True when the value equals 1 loosely ("1", 1, "1.0").
-  bool done(const char* name) const;
+  bool done(Attr a) const;
   // The value as a number: missing gives 0; a value that is not a number gives 0 and a debug line.
-  double number(const char* name) const;
-  int integer(const char* name) const;
-  void set(const char* name, const std::string& value);
-  void set(const char* name, const char* value) { set(name, std::string(value)); }
-  void set(const char* name, double value);
-  void set(const char* name, int value) { set(name, static_cast<double>(value)); }
-  void set(const char* name, bool) = delete;  // write 1 or 0
+  double number(Attr a) const;
+  int integer(Attr a) const;
+  void set(Attr a, const std::string& value);
+  void set(Attr a, const char* value) { set(a, std::string(value)); }
+  void set(Attr a, double value);
+  void set(Attr a, int value) { set(a, static_cast<double>(value)); }
+  void set(Attr a, bool) = delete;  // write 1 or 0
 
   int hintPoint() const;
 

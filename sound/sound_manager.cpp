@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 
@@ -89,7 +90,11 @@ void SoundManager::onSoundLoaded(SoundSkin* from) {
 std::optional<std::string> SoundManager::playSound(const std::string& name, int loops, bool duplicates,
                                                    std::optional<std::string> duplicateKey) {
   auto it = sounds_.find(name);
-  if (it == sounds_.end()) return std::nullopt;
+  if (it == sounds_.end()) {
+    // A name the scene never registered is a mistake in the code, not a sound still loading.
+    if (!name.empty()) mg::debugLog("unknown sound \"" + name + "\"");
+    return std::nullopt;
+  }
   auto& base = it->second;
   if (!base->playing() && !duplicateKey) {
     base->setVolume(soundsVolume);

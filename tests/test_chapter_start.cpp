@@ -34,6 +34,12 @@ TEST_F(ChapterStart, ANewSaveStartsAtStillOnceEverySoundIsLoadedAndTheMeadowLoop
   }
   EXPECT_EQ(chapterSounds().size(), 71u);
   EXPECT_EQ(std::set<std::string>(chapterSounds().begin(), chapterSounds().end()).size(), 71u);
+  // The named sounds are the list: each constant names the file it plays.
+  EXPECT_STREQ(name(Snd::pieva_loop_002), chapterSounds().front().c_str());
+  EXPECT_STREQ(name(Snd::click_out), chapterSounds().back().c_str());
+  EXPECT_EQ(playSound(&sounds(), Snd::lb_kiss), "lb_kiss");
+  EXPECT_TRUE(sounds().isPlaying("lb_kiss"));
+  EXPECT_EQ(playSound(nullptr, Snd::lb_kiss), std::nullopt);
   EXPECT_TRUE(scene->visible);
   EXPECT_EQ(get("label @layer"), "still");
   EXPECT_EQ(get("info goTo"), "still");

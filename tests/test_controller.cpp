@@ -316,7 +316,7 @@ TEST_F(ControllerTest, AReloadMovesTheSceneHandleToTheNewDocument) {
   tick();
   // The old document is gone; the handle is the new one's element of the same scene.
   EXPECT_EQ(game().currentSceneNode, sceneElement(*root().currentUserDataXML, "1_intro"));
-  Progress(game().currentSceneNode).set("bug_awakened", 1);
+  Progress(game().currentSceneNode).set(Attr::bug_awakened, 1);
   EXPECT_EQ(get("attr bug_awakened"), "1");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/debug_log.h"
 #include "platform/headless/automation.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_queries.h"
@@ -70,7 +71,9 @@ TEST_F(SoundManagerTest, WithoutDuplicatesASoundingSoundIsNotRestarted) {
   double pos = position(*m, "arrow_butt");
   EXPECT_EQ(m->playSound("arrow_butt"), std::nullopt);
   EXPECT_EQ(position(*m, "arrow_butt"), pos);
+  mg::DebugLog::instance().mark();
   EXPECT_EQ(m->playSound("no_such_sound", 1, true), std::nullopt);
+  EXPECT_NE(mg::DebugLog::instance().sinceMark().find("unknown sound \"no_such_sound\""), std::string::npos);
   EXPECT_EQ(m->playSound(), std::nullopt);
   m->stopSound("no_such_sound");
   EXPECT_EQ(m->keysPlaying(), Keys{"arrow_butt"});

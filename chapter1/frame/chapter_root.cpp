@@ -1,6 +1,7 @@
 #include "chapter1/frame/chapter_root.h"
 
 #include "chapter1/frame/chapter_bars.h"
+#include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/layer_motion.h"
 #include "chapter1/frame/scene1_intro.h"
@@ -116,7 +117,7 @@ void ChapterRoot::isMoved(std::string_view phase) {
     } else {
       // A tap on a tappable thing asks for "arrow_butt" at priority 1 in the same instant and wins.
       mg::debugLog("click out");
-      if (auto* s = sounds()) s->playSoundByPriority("click_out", 2);
+      playSoundByPriority(sounds(), Snd::click_out, 2);
     }
     touching = false;
   }

@@ -3,6 +3,7 @@
 #include "app/progress.h"
 #include "app/save_document.h"
 #include "chapter1/frame/chapter_root.h"
+#include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/frame/film_clip.h"
 #include "chapter1/frame/location_clip.h"
 #include "chapter1/frame/scene1_intro.h"
@@ -63,7 +64,7 @@ void LayerMain::enterLocation(const LocationEntry& e) {
   auto* scene = root ? root->scene() : nullptr;
   if (e.saved && scene) setAttr(scene->infoNode(), "goTo", e.label);
   if (e.endMovie) {
-    if (scene) Progress(scene->sceneNode()).set("end_movie", 1);
+    if (scene) Progress(scene->sceneNode()).set(Attr::end_movie, 1);
     if (root) root->touchEnabled(false);
   }
 }
@@ -95,8 +96,7 @@ void LayerMain::gotoScene(const std::string& label, mg::Node* toRemove) {
 }
 
 void LayerMain::playTapSound() {
-  if (auto* root = chapterRoot())
-    if (auto* s = root->sounds()) s->playSoundByPriority("arrow_butt", 1);
+  if (auto* root = chapterRoot()) playSoundByPriority(root->sounds(), Snd::arrow_butt, 1);
 }
 
 void LayerMain::arrowFx(mg::Node* arrowReff) {

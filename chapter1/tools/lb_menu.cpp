@@ -1,6 +1,7 @@
 #include "chapter1/tools/lb_menu.h"
 
 #include "chapter1/frame/chapter_root.h"
+#include "chapter1/frame/chapter_sounds.h"
 #include "sound/sound_manager.h"
 
 namespace mossglen {
@@ -39,8 +40,7 @@ void LbMenu::lbMenuHide() {
 
 void LbMenu::lbMenuTogle(bool withSound) {
   if (withSound)
-    if (auto* root = ChapterRoot::of(this))
-      if (auto* s = root->sounds()) s->playSound("lb_click", 1, false);
+    if (auto* root = ChapterRoot::of(this)) playSound(root->sounds(), Snd::lb_click, 1, false);
   if (menuVisible) lbMenuHide();
   else lbMenuShow();
 }
