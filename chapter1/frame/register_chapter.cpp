@@ -10,6 +10,7 @@
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/location_clip.h"
 #include "chapter1/frame/scene1_intro.h"
+#include "chapter1/opening/register_opening.h"
 #include "chapter1/tools/hints_box.h"
 #include "chapter1/tools/lb_menu.h"
 #include "chapter1/tools/top_menu.h"
@@ -37,6 +38,7 @@ void registerChapterClasses() {
   for (const char* film : {"k1", "still2", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
     lib.registerClass<FilmClip>(film);
 
+  registerOpeningClasses();
   addChapterAutomation();
 }
 
