@@ -76,6 +76,15 @@ TEST_F(ChapterScripts, AResumedGameShowsTheStumpWithTheLadybugFlyingInFromTheRig
   EXPECT_EQ(savedGoTo(), "still5_from_r");
 }
 
+// Arrow taps only: the whole row and up to the tree and back, each flight timed by its formula,
+// with a picture of the ladybug leaning mid-flight; the resume point follows her.
+TEST_F(ChapterScripts, TheLadybugRoamsTheRowAndTheTreeWithArrowTapsOnly) {
+  ASSERT_EQ(runScript("chapter_roam.txt"), 0) << file("err.txt");
+  EXPECT_EQ(file("err.txt").find("unknown"), std::string::npos) << file("err.txt");
+  EXPECT_EQ(savedGoTo(), "still4");
+  EXPECT_EQ(file("roam_mid_flight.png").substr(1, 3), "PNG");
+}
+
 TEST_F(ChapterScripts, EveryPlaceOfTheChapterCanBeShownAndPictured) {
   ASSERT_EQ(runScript("chapter_screens.txt"), 0) << file("err.txt");
   std::ifstream script(std::string(MG_SOURCE_DIR) + "/tests/scripts/chapter_screens.txt");

@@ -5,6 +5,7 @@
 
 #include "menus/scene.h"
 #include "platform/clip.h"
+#include "platform/runtime.h"
 
 namespace mossglen {
 
@@ -12,6 +13,15 @@ namespace mossglen {
 class InventoryBar : public mg::Clip, public NamedOperations {
  public:
   bool menuVisible = false;  // the bar is open (or opening)
+  // The avatar that answers drops (the one made last: the avatar of the location shown).
+  mg::NodeRef lb_reff;
+  // An item is being dragged out of the bar; the tick in which the last such drag ended. A release
+  // that ends an item drag must not also fire the navigation arrow under the finger.
+  bool itemDragging = false;
+  long itemDragEndTick = -1;
+  bool releaseEndsItemDrag() const {
+    return itemDragging || itemDragEndTick == mg::Runtime::instance().tickCount();
+  }
   // Brings the bar in line with the held items; newItem's slot arrives animated.
   virtual void buildMenu(const std::string& newItem = "") = 0;
   virtual void lbMenuShow() = 0;

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "platform/clip.h"
+#include "chapter1/frame/chapter_clip.h"
 
 namespace mossglen {
 
-class FilmClip : public mg::Clip {
+class FilmClip : public ChapterClip {
  public:
   std::string goNext;   // the location label to go to when the film (or its segment) ends
   bool goHalf = false;  // end at the film's half-way exit frame instead of playing on

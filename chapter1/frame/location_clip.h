@@ -2,11 +2,11 @@
 // (at rest on "still", flights out and in, item frames). Created at frame 1, at rest.
 #pragma once
 
-#include "platform/clip.h"
+#include "chapter1/frame/chapter_clip.h"
 
 namespace mossglen {
 
-class LocationClip : public mg::Clip {
+class LocationClip : public ChapterClip {
  public:
   LocationClip();
 };

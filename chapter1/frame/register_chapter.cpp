@@ -1,6 +1,7 @@
 // The chapter's composition: every clip class of chapter 1 by the name its clip file bears.
 #include "chapter1/frame/register_chapter.h"
 
+#include "chapter1/basket/register_basket.h"
 #include "chapter1/frame/chapter_automation.h"
 #include "chapter1/frame/chapter_fluff.h"
 #include "chapter1/frame/chapter_root.h"
@@ -10,9 +11,11 @@
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/location_clip.h"
 #include "chapter1/frame/scene1_intro.h"
+#include "chapter1/machines/register_machines.h"
 #include "chapter1/opening/register_opening.h"
 #include "chapter1/tools/hints_box.h"
 #include "chapter1/tools/lb_menu.h"
+#include "chapter1/tools/register_tools.h"
 #include "chapter1/tools/top_menu.h"
 #include "platform/library.h"
 
@@ -31,14 +34,17 @@ void registerChapterClasses() {
   lib.registerClass<Pukeliai>(Pukeliai::kClassName);
   lib.registerClass<Pukelis>(Pukelis::kClassName);
 
-  // The places of layer_main: each rests on its "still" frame until told otherwise.
-  for (const char* location : {"still4", "still5", "still6", "still7", "still8", "still9", "krepsys_inside"})
-    lib.registerClass<LocationClip>(location);
+  registerToolClasses();
+  // The places of layer_main: each follows the location pattern; the basket room rests on its
+  // "still" frame until its own clip comes.
+  registerOpeningClasses();
+  registerBasketClasses();
+  registerMachinesClasses();
+  lib.registerClass<LocationClip>("krepsys_inside");
   // The films of layer_main: the opening, the flights, the basket from outside and the ending.
   for (const char* film : {"k1", "still2", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
     lib.registerClass<FilmClip>(film);
 
-  registerOpeningClasses();
   addChapterAutomation();
 }
 

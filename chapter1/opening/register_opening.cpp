@@ -1,10 +1,14 @@
 #include "chapter1/opening/register_opening.h"
 
 #include "chapter1/opening/stag_beetle.h"
+#include "chapter1/opening/still4.h"
+#include "platform/library.h"
 
 namespace mossglen {
 
 void registerOpeningClasses() {
+  auto& lib = mg::Library::instance();
+  lib.registerClass<Still4>(Still4::kClassName);
   registerStagBeetle();
 }
 

@@ -1,0 +1,60 @@
+// The base of every location and film clip of the chapter: what a clip reaches (the chapter root,
+// layer_main, the inventory, the sounds, the progress record), reached null-safe. A missing piece
+// is one debug line and no effect, never a crash.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/progress.h"
+#include "platform/clip.h"
+#include "platform/runtime.h"
+
+namespace mossglen {
+
+class ChapterRoot;
+class LayerMain;
+class InventoryBar;
+class SoundManager;
+
+class ChapterClip : public mg::Clip {
+ public:
+  // The chapter root above this clip, found by walking up (so it works at any depth).
+  ChapterRoot* chapterRoot() const;
+  // layer_main, always through the chapter root: films nest their avatars deeper.
+  LayerMain* layerMain() const;
+  InventoryBar* inventory() const;
+  SoundManager* sounds() const;
+  // The chapter's progress record (empty when the clip is not inside a chapter).
+  Progress progress() const;
+  pugi::xml_node info() const;
+
+  // The touch gate of the chapter root.
+  void touch(bool on) const;
+  // Plays a sound through the sound manager; the key it plays under, if it plays.
+  std::optional<std::string> sound(const char* name, int loops = 1, bool duplicates = false) const;
+  void stopSound(const std::string& key) const;
+
+  // The pose clip of this clip's ladybug: `lb/lb` for a location's avatar, `lb` for a film's.
+  mg::Clip* poseClip() const;
+  // Sends the ladybug to a pose label and stops it there.
+  void pose(const std::string& label) const;
+
+  // The jumps that timers do later: jump the clip to the label and play, or stop.
+  static void gotoPlay(mg::Clip* clip, const std::string& label);
+  static void gotoStop(mg::Clip* clip, const std::string& label);
+  // Runs fn after ms unless this clip is torn down first; the timer's id.
+  mg::TimerId later(double ms, std::function<void()> fn);
+  // The same jumps, later.
+  mg::TimerId gotoPlayLater(double ms, mg::Clip* clip, const std::string& label);
+  mg::TimerId gotoStopLater(double ms, mg::Clip* clip, const std::string& label);
+
+ protected:
+  // One row of a cue table: the entry script of a frame or a label.
+  void cue(int frame, std::function<void()> fn) { script(frame, std::move(fn)); }
+  void cue(const std::string& label, std::function<void()> fn) { script(label, std::move(fn)); }
+  // A debug line naming this clip.
+  void missing(const std::string& what) const;
+};
+
+}  // namespace mossglen

@@ -1,0 +1,19 @@
+#include "chapter1/machines/register_machines.h"
+
+#include "chapter1/machines/still6.h"
+#include "chapter1/machines/still7.h"
+#include "chapter1/machines/still8.h"
+#include "chapter1/machines/still9.h"
+#include "platform/library.h"
+
+namespace mossglen {
+
+void registerMachinesClasses() {
+  auto& lib = mg::Library::instance();
+  lib.registerClass<Still6>(Still6::kClassName);
+  lib.registerClass<Still7>(Still7::kClassName);
+  lib.registerClass<Still8>(Still8::kClassName);
+  lib.registerClass<Still9>(Still9::kClassName);
+}
+
+}  // namespace mossglen

@@ -1,0 +1,6 @@
+// The machines area's clip classes.
+#pragma once
+
+namespace mossglen {
+void registerMachinesClasses();
+}  // namespace mossglen

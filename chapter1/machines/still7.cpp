@@ -1,0 +1,27 @@
+#include "chapter1/machines/still7.h"
+
+namespace mossglen {
+
+namespace {
+// clang-format off
+const LocationPlan kPlan{
+  .name = "still7",
+  .restPose = "priekis_fly",
+  .exits = {
+    // frame   pose           next
+    {"to_b",   "priekis_fly", "still6_from_t"},
+  },
+  .entries = {
+    {"from_b", "priekis_fly"},
+  },
+  .items = {
+    // frame     pose           film         hover
+    {"to_key",   "priekis_fly", "bring_key", true},
+  },
+};
+// clang-format on
+}  // namespace
+
+Still7::Still7() : Location(kPlan) {}
+
+}  // namespace mossglen

@@ -1,0 +1,20 @@
+#include "chapter1/tools/register_tools.h"
+
+#include "chapter1/tools/arrow_butt.h"
+#include "chapter1/tools/boruze_levitate.h"
+#include "chapter1/tools/ladybug_pose.h"
+#include "chapter1/tools/lb_say.h"
+#include "platform/library.h"
+
+namespace mossglen {
+
+void registerToolClasses() {
+  auto& lib = mg::Library::instance();
+  lib.registerClass<BoruzeLevitate>(BoruzeLevitate::kClassName);
+  lib.registerClass<LbSay>(LbSay::kClassName);
+  lib.registerClass<ArrowButt>(ArrowButt::kClassName);
+  lib.registerClass<McGuide>(McGuide::kClassName);
+  registerLadybugPose();
+}
+
+}  // namespace mossglen
