@@ -308,7 +308,7 @@ TEST(MessageSounds, EveryMessageHasTheSoundOfItsRow) {
       continue;
     }
     ASSERT_TRUE(m);
-    EXPECT_STREQ(m->sound, r.sound);
+    EXPECT_STREQ(name(m->sound), r.sound);
     EXPECT_EQ(m->loops, 1);
     EXPECT_EQ(m->duplicates, r.duplicates);
   }

@@ -46,10 +46,8 @@ void ChapterClip::touch(bool on) const {
   else missing("chapter root for the touch gate");
 }
 
-std::optional<std::string> ChapterClip::sound(const char* name, int loops, bool duplicates) const {
-  auto* s = sounds();
-  if (!s) return std::nullopt;
-  return s->playSound(name, loops, duplicates);
+std::optional<std::string> ChapterClip::sound(Snd s, int loops, bool duplicates) const {
+  return playSound(sounds(), s, loops, duplicates);
 }
 
 void ChapterClip::stopSound(const std::string& key) const {

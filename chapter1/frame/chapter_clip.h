@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/progress.h"
+#include "chapter1/frame/chapter_sounds.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
 
@@ -32,7 +33,7 @@ class ChapterClip : public mg::Clip {
   // The touch gate of the chapter root.
   void touch(bool on) const;
   // Plays a sound through the sound manager; the key it plays under, if it plays.
-  std::optional<std::string> sound(const char* name, int loops = 1, bool duplicates = false) const;
+  std::optional<std::string> sound(Snd s, int loops = 1, bool duplicates = false) const;
   void stopSound(const std::string& key) const;
 
   // The pose clip of this clip's ladybug: `lb/lb` for a location's avatar, `lb` for a film's.

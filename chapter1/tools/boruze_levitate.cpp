@@ -3,7 +3,6 @@
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/layer_main.h"
-#include "chapter1/frame/sound_names.h"
 #include "chapter1/tools/flight_rules.h"
 #include "chapter1/tools/lb_say.h"
 #include "platform/debug_log.h"
@@ -110,7 +109,7 @@ void BoruzeLevitate::goOut(double tx, double ty, std::optional<HandOver> record)
   fly(tx, ty, flight::outSeconds(d), 0, mg::ease::sineIn, Lean::Out, std::move(record));
   oldX = x;
   rotStrength = d * flight::kLeanPerUnit;
-  sound(snd::lb_fly_out, 1, true);
+  sound(Snd::lb_fly_out, 1, true);
 }
 
 void BoruzeLevitate::goIn(double fx, double fy, std::optional<HandOver> record) {
@@ -123,7 +122,7 @@ void BoruzeLevitate::goIn(double fx, double fy, std::optional<HandOver> record) 
   rotStrength = d * flight::kLeanPerUnit;
   // Full lean at the entry point before the motion starts.
   rotation = -rotStrength * flight::inTilt(0) * (fx < baseX ? -1 : 1);
-  sound(snd::lb_fly_in, 1, true);
+  sound(Snd::lb_fly_in, 1, true);
 }
 
 void BoruzeLevitate::goTo(double tx, double ty) {

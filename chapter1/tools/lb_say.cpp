@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "chapter1/frame/sound_names.h"
 #include "sound/sound_manager.h"
 
 namespace mossglen {
@@ -11,17 +10,17 @@ namespace {
 // clang-format off
 constexpr std::array<MessageSound, 11> kMessageSounds = {{
   // message       sound             loops duplicates
-  {"what",        snd::lb_click,    1,    true},
-  {"idea",        snd::lb_ok,       1,    true},
-  {"hey",         snd::lb_hey,      1,    true},
-  {"spider",      snd::lb_scary,    1,    true},
-  {"ev",          snd::lb_scary,    1,    true},
-  {"apple",       snd::lb_speak_ji, 1,    false},
-  {"pineapple",   snd::lb_speak_ji, 1,    false},
-  {"heart_ji",    snd::lb_speak_ji, 1,    false},
-  {"pineapple2",  snd::lb_speak,    1,    false},
-  {"heart",       snd::lb_speak,    1,    false},
-  {"kg",          snd::lb_speak,    1,    false},
+  {"what",        Snd::lb_click,    1,    true},
+  {"idea",        Snd::lb_ok,       1,    true},
+  {"hey",         Snd::lb_hey,      1,    true},
+  {"spider",      Snd::lb_scary,    1,    true},
+  {"ev",          Snd::lb_scary,    1,    true},
+  {"apple",       Snd::lb_speak_ji, 1,    false},
+  {"pineapple",   Snd::lb_speak_ji, 1,    false},
+  {"heart_ji",    Snd::lb_speak_ji, 1,    false},
+  {"pineapple2",  Snd::lb_speak,    1,    false},
+  {"heart",       Snd::lb_speak,    1,    false},
+  {"kg",          Snd::lb_speak,    1,    false},
 }};
 // clang-format on
 constexpr double kHiddenDx = 120, kHiddenDy = 210, kHiddenScale = 0.2;
@@ -66,7 +65,7 @@ void LbSay::say(const std::string& message, double delay, double duration, bool 
   if (noSound) return;
   if (const MessageSound* m = messageSound(message)) {
     auto play = [this, m] {
-      if (auto* s = sounds()) s->playSound(m->sound, m->loops, m->duplicates);
+      sound(m->sound, m->loops, m->duplicates);
     };
     if (delay > 0) later(delay * 1000, play);
     else play();

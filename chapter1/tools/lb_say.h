@@ -8,10 +8,10 @@
 
 namespace mossglen {
 
-// The sound of a message: name, loops, whether duplicates may play. An empty name: no sound.
+// The sound of a message: the sound, loops, whether duplicates may play.
 struct MessageSound {
   const char* message;
-  const char* sound;
+  Snd sound;
   int loops;
   bool duplicates;
 };
