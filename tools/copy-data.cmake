@@ -1,4 +1,7 @@
 # Copies the data files of the install directory next to the executable (those that exist).
+# The art is mirrored, not merged: a drawing moved into a subfolder must not stay behind under its
+# old path, where the library would find its name twice.
+file(REMOVE_RECURSE "${DST}/art")
 foreach(item data art)
   if(EXISTS "${SRC}/${item}")
     file(COPY "${SRC}/${item}" DESTINATION "${DST}")
