@@ -75,12 +75,14 @@ void ApplicationRoot::startUp() {
   // 5.
   if (game)
     if (mg::Node* guide = game->child("layers_guide")) guide->visible = false;
-  // 6. Only a phone sends the lifecycle events that the game follows.
+  // 6. Only a phone sends the activation events that the game follows. The exit is followed
+  // everywhere: closing the window, a SIGTERM or SIGINT and `app exit` all arrive as it, and
+  // play in progress must not be lost to any of them.
   if (rt.device().cpuArchitecture == "ARM") {
     rt.app().addEventListener(mg::ev::Activate, this, &ApplicationRoot::onActivate);
     rt.app().addEventListener(mg::ev::Deactivate, this, &ApplicationRoot::onDeactivate);
-    rt.app().addEventListener(mg::ev::Exiting, this, &ApplicationRoot::onExit);
   }
+  rt.app().addEventListener(mg::ev::Exiting, this, &ApplicationRoot::onExit);
   // 7.
   rt.app().addEventListener(mg::ev::KeyDown, this, &ApplicationRoot::onKey);
   // 8.
@@ -179,8 +181,14 @@ void ApplicationRoot::onDeactivate() {
   mg::Globals::requestCollection();
 }
 
+// The one place the app passes on its way out, whatever ends it; anything that must reach
+// storage or a service before the end belongs here.
 void ApplicationRoot::onExit() {
-  if (analytics) analytics->endSession();
+  // The progress since Play is in memory only: one synchronous save, as going to the
+  // background makes. On the start screen the document was saved when it was entered.
+  GameController* game = main();
+  if (game && !game->gamePaused) saveDataFast();
+  if (analytics && mg::Runtime::instance().device().cpuArchitecture == "ARM") analytics->endSession();
 }
 
 void ApplicationRoot::onKey(mg::Event& e) {

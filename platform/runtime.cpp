@@ -50,6 +50,7 @@ void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile 
   device_ = std::move(profile);
   hooks_ = {};
   renderHook = nullptr;
+  stopHook = nullptr;
   exitRequested_ = false;
   stageSize_ = {1280, 720};
 }
@@ -159,6 +160,7 @@ void Runtime::tick() {
   ++tickCount_;
   nowMs_ = static_cast<double>(tickCount_) * frameMs();
   if (pollHook) pollHook();
+  if (stopHook) stopHook();
   std::vector<std::function<void()>> posted;
   {
     std::lock_guard<std::mutex> lock(postMutex_);

@@ -99,6 +99,8 @@ class Runtime {
   std::function<void()> renderHook;
   // Devices (sound) poll here at the start of every tick, before posted tasks; reset() keeps it.
   std::function<void()> pollHook;
+  // The run's own check at the start of every tick, before input (a headless run's stop signal).
+  std::function<void()> stopHook;
 
  private:
   Runtime();

@@ -6,8 +6,10 @@
 #include "platform/debug_log.h"
 #include "platform/headless/automation.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
+#include "platform/stop_signals.h"
 
 namespace mg {
 
@@ -21,6 +23,24 @@ int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
   NodePtr root = makeRoot(opts);
   if (root) rt.stage().addChild(root);
 
+  // A stop signal during a command's ticks: the exit event on the next tick, the end on the one
+  // after, so the game handles its exit before the run stops.
+  installStopSignals();
+  bool exitPosted = false;
+  rt.stopHook = [&rt, &exitPosted] {
+    if (!stopSignal() || rt.exitRequested()) return;
+    if (exitPosted) rt.exitApp();
+    else rt.input().post(InputEvent(InputEvent::Kind::Exit));
+    exitPosted = true;
+  };
+  // A stop signal while waiting for the next command: the exit event, one tick, the end.
+  auto stopped = [&]() -> bool {
+    if (!stopSignal()) return false;
+    if (!exitPosted && !rt.exitRequested()) rt.runTicks(2);
+    std::cerr << "mossglen: stopped by signal " << stopSignal() << "\n";
+    return true;
+  };
+
   if (!opts.scriptFile.empty()) {
     std::ifstream in(opts.scriptFile);
     if (!in) {
@@ -30,6 +50,7 @@ int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
+      if (stopped()) return 128 + stopSignal();
       ++n;
       auto first = line.find_first_not_of(" \t\r");
       if (first == std::string::npos || line[first] == '#') continue;
@@ -38,17 +59,18 @@ int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
         std::cerr << opts.scriptFile << ":" << n << ": " << answer << "\n";
         return 1;
       }
-      if (au.ended()) return 0;
+      if (au.ended()) return stopSignal() ? 128 + stopSignal() : 0;
     }
     return 0;
   }
   // Automation: one answer line per command; debug output goes to standard error only.
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (!stopped() && std::getline(std::cin, line)) {
     std::string answer = au.execute(line);
     std::cout << answer << "\n" << std::flush;
     if (au.ended()) break;
   }
+  if (stopped()) return 128 + stopSignal();
   return 0;
 }
 
