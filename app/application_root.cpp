@@ -206,8 +206,10 @@ void ApplicationRoot::onKey(mg::Event& e) {
     SettingsMenu* panel = game->settingsMenu();
     if (!panel) return;
     mg::Clip* inner = panel->inner();
-    if (panel->visible && !(inner && inner->currentLabel() == "exit")) panel->hide();
-    else if (!panel->visible) game->showExitForm();
+    // A panel on its way out (just after "No") counts as closed: the next Back asks again.
+    bool open = panel->visible && !panel->hiding();
+    if (open && !(inner && inner->currentLabel() == "exit")) panel->hide();
+    else if (!open) game->showExitForm();
     else exitApp();
   } else if (e.key == mg::Key::Menu) {
     if (auto* target = dynamic_cast<NamedOperations*>(menuFunctionTarget.get()))

@@ -170,14 +170,18 @@ void GameController::playGame() {
   if (mg::Node* c = gameContainer()) c->visible = true;
   if (mg::Node* ss = startScreen()) ss->visible = false;
   // 5. The Play panel stays on screen until these hide it, without its fade. When play has
-  // already been left again (Back within the 200 ms), the start screen and whatever the panel
-  // shows by then stay: hiding them would leave a black screen with no way back.
+  // already been left again (Back within the 200 ms), the start screen stays: hiding it would
+  // leave a black screen with no way back. The blank Play panel goes all the same (a page
+  // opened since then stays), or the next Back would only hide it.
   auto& rt = mg::Runtime::instance();
   rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
     if (mg::Node* ss = startScreen(); ss && !gamePaused) ss->visible = false;
   });
   rt.setTimeout(kHideAfterPlayMs, handle(), [this] {
-    if (SettingsMenu* panel = settingsMenu(); panel && !gamePaused) panel->visible = false;
+    SettingsMenu* panel = settingsMenu();
+    if (!panel) return;
+    mg::Clip* page = panel->inner();
+    if (!gamePaused || (page && page->currentFrame() == 1)) panel->visible = false;
   });
   // 6.
   setIdleMode(mg::IdleMode::KeepAwake);

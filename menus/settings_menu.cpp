@@ -41,6 +41,7 @@ void SettingsMenu::show(const std::string& mode) {
     return;
   }
   visible = true;
+  hiding_ = false;
   b->alpha = 0;
   if (mg::Node* dim = dimming()) dim->visible = mode != "nobg";
   // A new fade of the same thing replaces the one running (a hide's end must not hide this show).
@@ -58,10 +59,14 @@ void SettingsMenu::hide() {
   mg::Node* b = backdrop();
   if (!b) return;
   if (bgTween_) bgTween_->kill();
+  hiding_ = true;
   mg::NodeRef self(this);
   bgTween_ = tweens.to(b, kBackdropSeconds, {{mg::Prop::Alpha, 0}},
                        {.delay = kBackdropSeconds, .ease = mg::ease::sineOut, .onComplete = [self] {
-                          if (self) self->visible = false;
+                          if (auto* panel = self.as<SettingsMenu>()) {
+                            panel->visible = false;
+                            panel->hiding_ = false;
+                          }
                         }});
   if (pageTween_)
     pageTween_->retarget(kPageSeconds, {{mg::Prop::Alpha, 0}, {mg::Prop::Y, by + kPageRise}},

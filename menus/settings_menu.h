@@ -19,6 +19,8 @@ class SettingsMenu : public mg::Clip {
   void show(const std::string& mode = "");
   // Fades the page and then the backdrop out; the panel counts as visible until the end.
   void hide();
+  // Between hide() and the end of its fade: still on screen, but on its way out.
+  bool hiding() const { return hiding_ && visible; }
 
   mg::Clip* inner() const { return childAs<mg::Clip>("inner"); }
   mg::Node* backdrop() const { return child("bg"); }
@@ -27,6 +29,7 @@ class SettingsMenu : public mg::Clip {
  private:
   mg::TweenPtr bgTween_;
   mg::TweenPtr pageTween_;
+  bool hiding_ = false;
 };
 
 // The page clip `inner`: each page's entry script sets the captions of its buttons and

@@ -228,10 +228,20 @@ void SoundManager::pauseSounds() {
 }
 
 void SoundManager::pauseSoundsDelayed() {
-  mg::Runtime::instance().setTimeout(kDelayedPauseMs, handle(), [this] { pauseSounds(); });
+  auto& rt = mg::Runtime::instance();
+  rt.clearTimeout(pendingPause_);
+  pendingPause_ = rt.setTimeout(kDelayedPauseMs, handle(), [this] {
+    pendingPause_ = 0;
+    pauseSounds();
+  });
 }
 
-void SoundManager::unPauseSounds() { playBgSound(bgSoundsList_, kResumeFadeSeconds); }
+void SoundManager::unPauseSounds() {
+  // Back within the delay: the pause still to come would silence the loops resumed here.
+  mg::Runtime::instance().clearTimeout(pendingPause_);
+  pendingPause_ = 0;
+  playBgSound(bgSoundsList_, kResumeFadeSeconds);
+}
 
 void SoundManager::stopNotBgSounds() { stopSounds(true); }
 
@@ -261,8 +271,15 @@ void SoundManager::stopBgSounds() {
 // ---------------------------------------------------------------------------- switches ---
 
 void SoundManager::adjustSoundsVolume() {
-  for (auto& [name, tween] : bgSoundsTweens_)
-    if (tween) tween->pause();
+  // A loop of the current list stops fading and takes the switch's volume; a loop on its way out
+  // (a cross-fade between two lists) ends now, as its fade would have ended it, instead of
+  // coming back at full volume beside the new one.
+  auto fades = bgSoundsTweens_;
+  for (auto& [name, tween] : fades) {
+    if (!tween) continue;
+    if (contains(bgSoundsList_, name)) tween->pause();
+    else tween->end(true);
+  }
   for (auto& [key, skin] : sounds_) skin->setVolume(skin->bgSound ? bgSoundsVolume : soundsVolume);
 }
 

@@ -95,6 +95,7 @@ class SoundManager : public mg::Lifetime {
   Registry sounds_;
   std::vector<PriorityRequest> prioritySounds_;
   mg::TimerId priorityTimeout_ = 0;
+  mg::TimerId pendingPause_ = 0;  // the delayed pause of going to the background
   std::map<std::string, mg::TweenPtr> bgSoundsTweens_;
   std::vector<std::string> bgSoundsList_;
 };

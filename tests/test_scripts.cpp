@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,6 +78,44 @@ TEST_F(Scripts, TheStartScreenTourRenamesRestartsTogglesAndExits) {
   EXPECT_NE(store().find("soundsVolume\tn\t1"), std::string::npos);
   EXPECT_NE(store().find("bgSoundsVolume\tn\t1"), std::string::npos);
   EXPECT_NE(r.err.find("open URL https://mossglen.example/"), std::string::npos);
+}
+
+// The shell's mends, each a script that plays the case through to its last line: fed to the
+// automation, so that an app that ends too early (a script run would simply stop there with
+// status 0) shows as missing answers.
+TEST_F(Scripts, ShellMendsPlayToTheirLastLine) {
+  struct Case {
+    const char* script;
+    const char* args;
+  };
+  const Case cases[] = {
+      {"shell_quick_return_sounds.txt", "--device phone"},
+      {"shell_switch_during_crossfade.txt", ""},
+      {"shell_back_after_no.txt", ""},
+      {"shell_back_just_after_play.txt", ""},
+      {"shell_leave_just_after_play.txt", "--device phone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    fs::remove_all(storage());
+    std::string text = readAll(fs::path(MG_SOURCE_DIR) / "tests" / "scripts" / c.script);
+    std::vector<std::string> commands;
+    std::string input;
+    for (const std::string& l : lines(text)) {
+      auto first = l.find_first_not_of(" \t\r");
+      if (first == std::string::npos || l[first] == '#') continue;
+      commands.push_back(l);
+      input += l + "\n";
+    }
+    GameRun r = game(std::string(c.args) + " --automation", input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> answers = lines(r.out);
+    EXPECT_EQ(answers.size(), commands.size()) << r.out;
+    for (size_t i = 0; i < std::min(answers.size(), commands.size()); ++i) {
+      EXPECT_EQ(answers[i].rfind("ok", 0), 0u) << commands[i] << " -> " << answers[i];
+      EXPECT_EQ(answers[i].find("ended"), std::string::npos) << commands[i] << " -> " << answers[i];
+    }
+  }
 }
 
 }  // namespace
