@@ -280,7 +280,10 @@ void SoundManager::adjustSoundsVolume() {
     if (contains(bgSoundsList_, name)) tween->pause();
     else tween->end(true);
   }
-  for (auto& [key, skin] : sounds_) skin->setVolume(skin->bgSound ? bgSoundsVolume : soundsVolume);
+  for (auto& [key, skin] : sounds_) {
+    if (skin->bgSound && !contains(bgSoundsList_, key)) continue;  // ended above, or already silent
+    skin->setVolume(skin->bgSound ? bgSoundsVolume : soundsVolume);
+  }
 }
 
 void SoundManager::toggleSoundsVolume() {

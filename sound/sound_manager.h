@@ -64,7 +64,8 @@ class SoundManager : public mg::Lifetime {
   void stopNotBgSounds();
   void stopBgSounds();
 
-  // Freezes every fade and sets every player to its switch's volume.
+  // Freezes the fades of the current loops and sets every player to its switch's volume; a loop
+  // that was fading out ends.
   void adjustSoundsVolume();
   void toggleSoundsVolume();
   void toggleBgSoundsVolume();

@@ -247,26 +247,31 @@ TEST_F(SoundBgTest, WithMusicOffLoopsStillStartSilently) {
   EXPECT_EQ(volume(*m, "start_screen_loop"), 1);
 }
 
-TEST_F(SoundBgTest, TheEffectsSwitchDuringACrossFadeFreezesBothFades) {
+TEST_F(SoundBgTest, TheEffectsSwitchDuringACrossFadeLeavesOneLoopAtTheMusicVolume) {
   auto m = startScreen();
   m->playBgSound({"pieva_loop_002"}, 3);
   Runtime::instance().runFor(1000);
   m->toggleSoundsVolume();
   EXPECT_EQ(m->soundsVolume, 0);
-  // Both loops stand at the music volume and play on side by side.
+  // The loop on its way out ends; the new one stands at the music volume and plays on alone.
   Runtime::instance().runFor(6000);
-  EXPECT_EQ(m->keysPlaying(), (Keys{"pieva_loop_002", "start_screen_loop"}));
-  EXPECT_EQ(volume(*m, "start_screen_loop"), 1);
+  EXPECT_EQ(m->keysPlaying(), Keys{"pieva_loop_002"});
   EXPECT_EQ(volume(*m, "pieva_loop_002"), 1);
-  EXPECT_TRUE(m->bgSoundTween("start_screen_loop")->paused());
+  EXPECT_TRUE(m->bgSoundTween("pieva_loop_002")->paused());
   // Effects still start, at volume 0, and duplicate as with sound on.
   EXPECT_EQ(m->playSound("arrow_butt", 1, true), "arrow_butt");
   EXPECT_EQ(m->playSound("arrow_butt", 1, true), "arrow_butt_1");
   EXPECT_EQ(volume(*m, "arrow_butt_1"), 0);
-  // The next change of list fades the left-over loop out.
-  m->playBgSound({"pieva_loop_002"}, 1);
-  Runtime::instance().runFor(1100);
-  EXPECT_EQ(m->keysPlaying(), Keys{"pieva_loop_002"});
+  // Switching back during the next cross-fade: still one loop, the new one, at full volume.
+  m->playBgSound({"start_screen_loop"}, 1);
+  Runtime::instance().runFor(300);
+  m->toggleSoundsVolume();
+  Runtime::instance().runFor(2000);
+  Keys loops;
+  for (auto& k : m->keysPlaying())
+    if (k.find("loop") != std::string::npos) loops.push_back(k);
+  EXPECT_EQ(loops, Keys{"start_screen_loop"});
+  EXPECT_EQ(volume(*m, "start_screen_loop"), 1);
 }
 
 TEST_F(SoundBgTest, PauseStopsEverythingAndResumeBringsTheLoopsBack) {
@@ -292,7 +297,8 @@ TEST_F(SoundBgTest, PauseEndsAFrozenFadeOutAndTheLoopStaysStopped) {
   auto m = startScreen();
   m->playBgSound({"pieva_loop_002"}, 3);
   Runtime::instance().runFor(1000);
-  m->adjustSoundsVolume();  // freezes both fades
+  m->adjustSoundsVolume();  // freezes the fade-in and ends the fade-out
+  EXPECT_EQ(m->keysPlaying(), Keys{"pieva_loop_002"});
   m->pauseSounds();
   EXPECT_EQ(volume(*m, "start_screen_loop"), 0);  // each fade stands at its end
   EXPECT_EQ(volume(*m, "pieva_loop_002"), 1);
@@ -301,19 +307,22 @@ TEST_F(SoundBgTest, PauseEndsAFrozenFadeOutAndTheLoopStaysStopped) {
   EXPECT_EQ(m->keysPlaying(), Keys{"pieva_loop_002"});
 }
 
-TEST_F(SoundBgTest, AnActivationWithinTheDelayedPauseIsOverruledByIt) {
+TEST_F(SoundBgTest, AnActivationWithinTheDelayedPauseCallsThePauseOff) {
   auto m = startScreen();
   m->playSound("fly_fly", 0, true, "fly1Sound");
   // Deactivation: everything but the loops at once, the rest 100 ms later.
   m->stopNotBgSounds();
   m->pauseSoundsDelayed();
   EXPECT_EQ(m->keysPlaying(), Keys{"start_screen_loop"});
-  tick();  // 33 ms later the app is back
+  tick();  // 33 ms later the app is back: the pause still to come would leave it silent
   m->unPauseSounds();
   EXPECT_EQ(m->keysPlaying(), Keys{"start_screen_loop"});
-  Runtime::instance().runFor(100);
-  EXPECT_TRUE(m->keysPlaying().empty());
   Runtime::instance().runFor(5000);
+  EXPECT_EQ(m->keysPlaying(), Keys{"start_screen_loop"});
+  EXPECT_EQ(m->sounds().at("start_screen_loop")->volume(), 1);
+  // A deactivation that is not followed by a quick return still pauses after 100 ms.
+  m->pauseSoundsDelayed();
+  Runtime::instance().runFor(100);
   EXPECT_TRUE(m->keysPlaying().empty());
   m->unPauseSounds();  // the next activation
   EXPECT_EQ(m->keysPlaying(), Keys{"start_screen_loop"});
