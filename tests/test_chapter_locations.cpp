@@ -156,7 +156,8 @@ TEST_F(LocationMachine, GotoSceneTearsTheOldClipDownAndStopsItsSoundsButNotTheMe
   ASSERT_TRUE(sounds().playSound("snoring_003", 0));
   auto dup = sounds().playSound("snoring_003", 0, true);
   ASSERT_TRUE(dup);
-  ASSERT_TRUE(sounds().playSound("lb_fly_loop", 1));
+  // (one that the next film, "still2", does not start again at once)
+  ASSERT_TRUE(sounds().playSound("ladybird_run_005", 1));
   runFor(3000);
   ASSERT_TRUE(sounds().isPlaying("pieva_loop_002"));
 
@@ -169,7 +170,7 @@ TEST_F(LocationMachine, GotoSceneTearsTheOldClipDownAndStopsItsSoundsButNotTheMe
   EXPECT_EQ(get("label @layer"), "still2");
   EXPECT_FALSE(sounds().isPlaying("snoring_003"));
   EXPECT_EQ(sounds().sounds().count(*dup), 0u);
-  EXPECT_FALSE(sounds().isPlaying("lb_fly_loop"));
+  EXPECT_FALSE(sounds().isPlaying("ladybird_run_005"));
   EXPECT_TRUE(sounds().isPlaying("pieva_loop_002"));
   runFor(500);
   EXPECT_TRUE(sounds().isPlaying("pieva_loop_002"));

@@ -42,7 +42,7 @@ void registerChapterClasses() {
   registerMachinesClasses();
   lib.registerClass<LocationClip>("krepsys_inside");
   // The films of layer_main: the opening, the flights, the basket from outside and the ending.
-  for (const char* film : {"k1", "still2", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
+  for (const char* film : {"k1", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
     lib.registerClass<FilmClip>(film);
 
   addChapterAutomation();

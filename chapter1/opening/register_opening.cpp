@@ -1,6 +1,7 @@
 #include "chapter1/opening/register_opening.h"
 
 #include "chapter1/opening/stag_beetle.h"
+#include "chapter1/opening/still2.h"
 #include "chapter1/opening/still4.h"
 #include "platform/library.h"
 
@@ -8,6 +9,7 @@ namespace mossglen {
 
 void registerOpeningClasses() {
   auto& lib = mg::Library::instance();
+  lib.registerClass<Still2>(Still2::kClassName);
   lib.registerClass<Still4>(Still4::kClassName);
   registerStagBeetle();
 }
