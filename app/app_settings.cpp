@@ -35,6 +35,17 @@ const AppSettings& AppSettings::instance() {
 
 void AppSettings::reload() { loaded().reset(); }
 
+bool AppSettings::override(const std::string& name, const std::string& value) {
+  instance();
+  auto& values = loaded()->values_;
+  if (!values.count(name)) {
+    mg::debugLog("--setting " + name + ": settings.ini has no such setting");
+    return false;
+  }
+  values[name] = value;
+  return true;
+}
+
 AppSettings AppSettings::parse(const std::string& text, const std::string& file) {
   AppSettings out;
   std::istringstream in(text);

@@ -16,6 +16,9 @@ class AppSettings {
   std::string get(const std::string& name) const;
   bool has(const std::string& name) const { return values_.count(name) > 0; }
   static void reload();  // reads the file again (tests, a new install directory)
+  // Replaces one value for this run (--setting); false with a debug line when the file has no
+  // such setting, so that a typing error is not taken silently.
+  static bool override(const std::string& name, const std::string& value);
 
  private:
   std::map<std::string, std::string> values_;

@@ -22,6 +22,8 @@ constexpr double kInitDelayMs = 600;
 constexpr double kProbeMs = 3000;
 // A measured rate this far below the configured one lowers the render quality.
 constexpr int kProbeTolerance = 6;
+// At the end the analytics queue is sent, waiting at most this long (real time) for the answer.
+constexpr double kExitFlushMs = 2000;
 
 // Rounds to the nearest integer, halves up (-0.5 goes to 0).
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
@@ -40,7 +42,8 @@ ApplicationRoot::ApplicationRoot() : engagement_(std::make_unique<Engagement>(*t
   script(1, [this] { startUp(); });
 }
 
-ApplicationRoot::~ApplicationRoot() = default;
+// However the game ends, what analytics still hold is sent (or stays queued for the next run).
+ApplicationRoot::~ApplicationRoot() { flushAnalytics(); }
 
 GameController* ApplicationRoot::main() const { return childAs<GameController>("main"); }
 
@@ -68,7 +71,7 @@ void ApplicationRoot::startUp() {
     }
   }
   // 3.
-  analytics = mg::Services::instance().createAnalytics();
+  analytics = mg::Services::instance().createAnalytics(settings.get("analytics_endpoint"));
   analytics->startSession(settings.get("analytics_key"));
   // 4. The stage is already top-left aligned and unscaled here: the root does all the fitting.
   GameController* game = main();
@@ -189,6 +192,13 @@ void ApplicationRoot::onExit() {
   GameController* game = main();
   if (game && !game->gamePaused) saveDataFast();
   if (analytics && mg::Runtime::instance().device().cpuArchitecture == "ARM") analytics->endSession();
+  flushAnalytics();
+}
+
+void ApplicationRoot::flushAnalytics() {
+  if (!analytics || analyticsFlushed_) return;
+  analyticsFlushed_ = true;
+  analytics->flush(kExitFlushMs);
 }
 
 void ApplicationRoot::onKey(mg::Event& e) {

@@ -62,6 +62,7 @@ class ApplicationRoot : public mg::Clip {
 
   void onActivate();
   void onDeactivate();
+  // The exit notification: ends the analytics session and sends the queue.
   void onExit();
   void onKey(mg::Event& e);
   // Ends the application at once (saves nothing).
@@ -86,7 +87,10 @@ class ApplicationRoot : public mg::Clip {
   void completeLoad(std::uint64_t load, bool newData, const std::string& path, std::optional<std::string> text);
   void applyDocument(SaveDocument doc, bool newData);
 
+  void flushAnalytics();  // once per run, at the end
+
   std::unique_ptr<Engagement> engagement_;
+  bool analyticsFlushed_ = false;
   std::uint64_t latestLoad_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "chapter1/frame/register_chapter.h"
 #include "menus/game_controller.h"
 #include "menus/settings_menu.h"
+#include "menus/parental_gate.h"
 #include "menus/start_screen_clips.h"
 #include "menus/start_screen_fluff.h"
 #include "menus/start_screen_sounds.h"
@@ -148,6 +149,7 @@ void registerGameClasses() {
   lib.registerClass<MainSettingsMenu>(MainSettingsMenu::kClassName);
   lib.registerClass<ButtWhite>(ButtWhite::kClassName);
   lib.registerClass<CheckBox>(CheckBox::kClassName);
+  lib.registerClass<ParentalGate>(ParentalGate::kClassName);
   lib.registerClass<StartScreenButtRight>(StartScreenButtRight::kClassName);
   lib.registerClass<SwitchIcon>(SwitchIcon::kSoundClass);
   lib.registerClass<SwitchIcon>(SwitchIcon::kMusicClass);
@@ -162,6 +164,7 @@ void registerGameClasses() {
 mg::NodePtr createApplication(const mg::LaunchOptions& opts) {
   mg::Services::instance().configure(opts.headless);
   AppSettings::reload();
+  for (auto& [name, value] : opts.settings) AppSettings::override(name, value);
   registerGameClasses();
   mg::loadClipLibrary();
   addAutomation();

@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/build_info.h"
+#include "menus/parental_gate.h"
 #include "platform/debug_log.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -15,7 +16,7 @@ constexpr double kPageSeconds = 0.2;
 constexpr double kPageRise = 30;
 constexpr unsigned kWhite = 16777215;
 
-void openLink(const char* setting) { mg::Services::instance().openUrl(AppSettings::instance().get(setting)); }
+void openLink(mg::Node* from, const char* setting) { openOutsideLink(from, AppSettings::instance().get(setting)); }
 }  // namespace
 
 // ------------------------------------------------------------------------------ the panel ---
@@ -26,6 +27,8 @@ SettingsMenu::SettingsMenu() {
     visible = false;
   });
 }
+
+ParentalGate* SettingsMenu::gate() const { return childAs<ParentalGate>("gate"); }
 
 mg::Node* SettingsMenu::dimming() const {
   mg::Node* b = backdrop();
@@ -42,6 +45,9 @@ void SettingsMenu::show(const std::string& mode) {
   }
   visible = true;
   hiding_ = false;
+  // A page opens without a gate over it (a gate that showed the panel alone hid the page).
+  if (ParentalGate* g = gate()) g->close();
+  page->visible = true;
   b->alpha = 0;
   if (mg::Node* dim = dimming()) dim->visible = mode != "nobg";
   // A new fade of the same thing replaces the one running (a hide's end must not hide this show).
@@ -58,6 +64,7 @@ void SettingsMenu::hide() {
   auto& tweens = mg::Runtime::instance().tweens();
   mg::Node* b = backdrop();
   if (!b) return;
+  if (ParentalGate* g = gate()) g->close();
   if (bgTween_) bgTween_->kill();
   hiding_ = true;
   mg::NodeRef self(this);
@@ -112,11 +119,11 @@ void MainSettingsMenu::link(const char* button, M member) {
   else mg::debugLog(std::string("main_settings_menu: no ") + button);
 }
 
-void MainSettingsMenu::onInfoLink1() { openLink("link_product_site"); }
-void MainSettingsMenu::onInfoLink2() { openLink("link_contact_mail"); }
-void MainSettingsMenu::onInfoLink3() { openLink("link_other_product"); }
-void MainSettingsMenu::onInfoLink4() { openLink("link_maker_site"); }
-void MainSettingsMenu::onChapter2Link() { openLink("link_maker_site"); }
+void MainSettingsMenu::onInfoLink1() { openLink(this, "link_product_site"); }
+void MainSettingsMenu::onInfoLink2() { openLink(this, "link_contact_mail"); }
+void MainSettingsMenu::onInfoLink3() { openLink(this, "link_other_product"); }
+void MainSettingsMenu::onInfoLink4() { openLink(this, "link_maker_site"); }
+void MainSettingsMenu::onChapter2Link() { openLink(this, "link_maker_site"); }
 
 // ------------------------------------------------------------------------- small buttons ---
 

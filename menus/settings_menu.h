@@ -8,6 +8,8 @@
 
 namespace mossglen {
 
+class ParentalGate;
+
 class SettingsMenu : public mg::Clip {
  public:
   static constexpr const char* kClassName = "settings_menu_c";
@@ -18,13 +20,17 @@ class SettingsMenu : public mg::Clip {
   // Shows the panel: the backdrop fades in, the page rises into place. Mode "nobg": no dimming.
   void show(const std::string& mode = "");
   // Fades the page and then the backdrop out; the panel counts as visible until the end.
+  // The parental gate goes with it.
   void hide();
   // Between hide() and the end of its fade: still on screen, but on its way out.
   bool hiding() const { return hiding_ && visible; }
+  // Visible and not on its way out.
+  bool shownSteadily() const { return visible && !hiding_; }
 
   mg::Clip* inner() const { return childAs<mg::Clip>("inner"); }
   mg::Node* backdrop() const { return child("bg"); }
   mg::Node* dimming() const;
+  ParentalGate* gate() const;
 
  private:
   mg::TweenPtr bgTween_;

@@ -61,9 +61,18 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
         return false;
       }
       o.nowMs = *now;
+    } else if (a == "--setting") {
+      if (!value(v)) return false;
+      auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--setting needs NAME=VALUE, e.g. parental_gate=off";
+        return false;
+      }
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--help" || a == "-h") {
       error = "usage: mossglen [--headless] [--storage DIR] [--install DIR] [--device desktop|phone] "
-              "[--size WxH] [--fullscreen] [--seed N] [--now ISO-8601] [--script FILE | --automation]";
+              "[--size WxH] [--fullscreen] [--seed N] [--now ISO-8601] [--setting NAME=VALUE] "
+              "[--script FILE | --automation]";
       return false;
     } else {
       error = "unknown option " + a;

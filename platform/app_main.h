@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/node.h"
@@ -20,6 +21,8 @@ struct LaunchOptions {
   std::int64_t nowMs = 0;   // wall clock at start; 0 = the real time
   std::string scriptFile;
   bool automation = false;
+  // --setting NAME=VALUE: replaces a value of the install's settings file for this run.
+  std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Parses the command line; returns false with a message in `error` on bad options.

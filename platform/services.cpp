@@ -6,13 +6,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/analytics_queue.h"
+#include "platform/curl_web_loader.h"
 #include "platform/debug_log.h"
 #include "platform/files.h"
+#include "platform/install_id.h"
 #include "platform/runtime.h"
 
 namespace mg {
 
 namespace {
+
+constexpr const char* kAnalyticsQueueFile = "analytics.queue";
 
 std::string oneLine(std::string s) {
   for (char& c : s)
@@ -31,20 +36,6 @@ std::string paramsText(const ServiceParams& p) {
   return out;
 }
 
-// The desktop keeps what it would have sent: one line per call in analytics.log.
-class FileAnalytics : public AnalyticsClient {
- protected:
-  void keep(const Record& r) override {
-    std::ofstream f(Files::instance().storagePath("analytics.log"), std::ios::app);
-    if (!f) {
-      debugLog("cannot write " + Files::instance().storagePath("analytics.log"));
-      return;
-    }
-    f << Runtime::instance().wallNow() << '\t' << r.what << '\t' << oneLine(r.name) << '\t' << paramsText(r.params)
-      << '\n';
-  }
-};
-
 // The desktop shows no notifications; it keeps the scheduled ones in notifications.txt.
 class FileNotifications : public NotificationClient {
  protected:
@@ -57,14 +48,18 @@ class FileNotifications : public NotificationClient {
   }
 };
 
-std::uint64_t fnv1a(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
+// The desktop has no push-messaging service to register with.
+class DesktopPush : public PushClient {
+ public:
+  using PushClient::PushClient;
+  void registerDevice() override {
+    PushClient::registerDevice();
+    debugLog("push messaging is not supported on this device");
+    Event e;
+    e.type = Error;
+    notify(e);
   }
-  return h;
-}
+};
 
 }  // namespace
 
@@ -118,11 +113,6 @@ void PushClient::completeRegistration(const std::string& id) {
   notify(e);
 }
 
-void WebRequestLoader::send(const std::string& method, const std::string& url) {
-  requests_.push_back({method, url});
-  debugLog("web request " + method + " " + url);
-}
-
 Services& Services::instance() {
   static Services s;
   return s;
@@ -138,9 +128,11 @@ void Services::reset() {
   web_.reset();
 }
 
-std::shared_ptr<AnalyticsClient> Services::createAnalytics() const {
-  std::shared_ptr<AnalyticsClient> a =
-      headless_ ? std::make_shared<AnalyticsClient>() : std::make_shared<FileAnalytics>();
+std::shared_ptr<AnalyticsClient> Services::createAnalytics(const std::string& endpoint) const {
+  QueuedAnalytics::Options o;
+  o.endpoint = endpoint;
+  o.queuePath = Files::instance().storagePath(kAnalyticsQueueFile);
+  std::shared_ptr<AnalyticsClient> a = std::make_shared<QueuedAnalytics>(o, std::make_shared<CurlWebLoader>(headless_));
   analytics_ = a;
   return a;
 }
@@ -155,25 +147,20 @@ std::shared_ptr<NotificationClient> Services::createNotifications() const {
 std::shared_ptr<AdvertClient> Services::createAdverts() const { return std::make_shared<AdvertClient>(); }
 
 std::shared_ptr<PushClient> Services::createPush(const std::string& senderId) const {
-  auto p = std::make_shared<PushClient>(senderId);
+  std::shared_ptr<PushClient> p =
+      headless_ ? std::make_shared<PushClient>(senderId) : std::make_shared<DesktopPush>(senderId);
   push_ = p;
   return p;
 }
 
 std::shared_ptr<WebRequestLoader> Services::createWebLoader() const {
-  auto w = std::make_shared<WebRequestLoader>();
+  std::shared_ptr<WebRequestLoader> w = std::make_shared<CurlWebLoader>(headless_);
   web_ = w;
   return w;
 }
 
-std::string Services::deviceId(const std::string& salt) const {
-  // Headless runs are repeatable; the desktop uses the machine's own id where it has one.
-  std::string machine = "headless";
-  if (!headless_)
-    if (auto id = Files::read("/etc/machine-id")) machine = *id;
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a(salt + ":" + machine)));
-  return buf;
+std::string Services::deviceId(const std::string& salt, SettingsStore& store) const {
+  return installDeviceId(salt, store);
 }
 
 bool isOpenableAddress(const std::string& address) {

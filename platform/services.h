@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/web_requests.h"
 
 namespace mg {
+
+class SettingsStore;
 
 using ServiceParams = std::map<std::string, std::string>;
 
@@ -28,6 +31,8 @@ class AnalyticsClient {
   virtual void startSession(const std::string& key);
   virtual void endSession();
   virtual void logEvent(const std::string& name, const ServiceParams& params = {});
+  // Sends what is still queued, waiting at most maxRealMs of real time; true when nothing is left.
+  virtual bool flush(double /*maxRealMs*/) { return true; }
   const std::vector<Record>& records() const { return records_; }
   bool sessionRunning() const { return running_; }
 
@@ -70,7 +75,8 @@ class NotificationClient : public EventSource {
   int cancels_ = 0;
 };
 
-// Interstitial adverts. The desktop has none: supported() is false and show() only says so.
+// Interstitial adverts. The desktop has none: supported() is false and show() only says so (an
+// Android build gives a client whose supported() asks the platform's advert service).
 class AdvertClient {
  public:
   virtual ~AdvertClient() = default;
@@ -86,7 +92,9 @@ class AdvertClient {
 };
 
 // A push-messaging client: created with a sender id, registers the device and reports the
-// registration id through its events.
+// registration id through its events. This one is the headless recorder: it counts the requests
+// and a test answers with completeRegistration. The desktop has no push-messaging service: its
+// client says so and reports an error (docs/services.md says how an Android build plugs in).
 class PushClient : public EventSource {
  public:
   static constexpr const char* Registered = "pushRegistered";
@@ -113,20 +121,6 @@ class PushClient : public EventSource {
   int refreshes_ = 0, registrations_ = 0;
 };
 
-// Web requests: the method and address of each request (the answer is not read by the game).
-class WebRequestLoader {
- public:
-  struct Request {
-    std::string method, url;
-  };
-  virtual ~WebRequestLoader() = default;
-  virtual void send(const std::string& method, const std::string& url);
-  const std::vector<Request>& requests() const { return requests_; }
-
- private:
-  std::vector<Request> requests_;
-};
-
 // Only web and mail addresses (http, https, mailto, without spaces or control characters) go to
 // the browser or mail program: the system's opener would also run files, paths and other schemes.
 bool isOpenableAddress(const std::string& address);
@@ -135,17 +129,19 @@ bool isOpenableAddress(const std::string& address);
 class Services {
  public:
   static Services& instance();
-  // headless: recorders only; otherwise the desktop's file-backed clients.
+  // headless: recorders, and web requests only to this machine; otherwise the desktop's clients.
   void configure(bool headless);
   bool headless() const { return headless_; }
 
-  std::shared_ptr<AnalyticsClient> createAnalytics() const;
+  // The queued analytics client (queue file in the storage folder); it sends to endpoint when set.
+  std::shared_ptr<AnalyticsClient> createAnalytics(const std::string& endpoint = "") const;
   std::shared_ptr<NotificationClient> createNotifications() const;
   std::shared_ptr<AdvertClient> createAdverts() const;
   std::shared_ptr<PushClient> createPush(const std::string& senderId) const;
+  // The HTTP client (headless runs send only to 127.0.0.1).
   std::shared_ptr<WebRequestLoader> createWebLoader() const;
-  // A stable id of this device for a salt: the same salt gives the same text.
-  std::string deviceId(const std::string& salt) const;
+  // The id of this install for a salt: a random install id kept in the store, salted and hashed.
+  std::string deviceId(const std::string& salt, SettingsStore& store) const;
 
   // Opens an address in the browser or mail program (through the runtime's hook where there is
   // one); every open is recorded and written as the debug line "open URL " + address.

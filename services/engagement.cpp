@@ -14,6 +14,8 @@ namespace mossglen {
 
 namespace {
 constexpr double kAdvertGapMinutes = 15;
+// The registration id that the app's server last took (a success answer).
+constexpr const char* kReportedKey = "push_registration_reported";
 const char* const kReminderIds[] = {"notification_1", "notification_2", "notification_3"};
 
 pugi::xml_node infoOf(const ApplicationRoot& root) {
@@ -36,7 +38,7 @@ std::string advertDateText(std::int64_t wallMs) {
 void Engagement::setUpPush() {
   const auto& settings = AppSettings::instance();
   auto& services = mg::Services::instance();
-  root_.uniqueID = services.deviceId(settings.get("device_id_salt"));
+  root_.uniqueID = services.deviceId(settings.get("device_id_salt"), root_.store());
   root_.webLoader = services.createWebLoader();
   root_.pushClient = services.createPush(settings.get("push_sender_id"));
   auto& push = *root_.pushClient;
@@ -56,14 +58,29 @@ void Engagement::setUpPush() {
 }
 
 void Engagement::setRemoteNotifications() {
-  if (root_.pushClient && root_.pushClient->registrationId().empty()) root_.pushClient->registerDevice();
+  if (!root_.pushClient) return;
+  const std::string& id = root_.pushClient->registrationId();
+  if (id.empty()) root_.pushClient->registerDevice();
+  // A report that did not get through is made again, once per activation, until one does.
+  else if (root_.store().getText(kReportedKey).value_or("") != id) onRegistered(id);
+}
+
+std::string registrationAddress(const std::string& endpointBase, const std::string& device,
+                                const std::string& registrationId) {
+  return endpointBase + "/" + "mossglen" + "/register_push_android.php" + "?device=" + mg::percentEncode(device) +
+         "&registration=" + mg::percentEncode(registrationId);
 }
 
 void Engagement::onRegistered(const std::string& registrationId) {
   if (!root_.webLoader) return;
-  std::string url = AppSettings::instance().get("registration_endpoint") + "/" + "mossglen" +
-                    "/register_push_android.php" + "?device=" + root_.uniqueID + "&registration=" + registrationId;
-  root_.webLoader->send("PUT", url);
+  std::string url = registrationAddress(AppSettings::instance().get("registration_endpoint"), root_.uniqueID,
+                                        registrationId);
+  mg::WeakHandle self = root_.handle();
+  ApplicationRoot* root = &root_;
+  root_.webLoader->send("PUT", url, [self, root, registrationId](const mg::WebAnswer& a) {
+    if (!self.alive() || !a.ok()) return;
+    root->store().set(kReportedKey, registrationId);
+  });
 }
 
 void Engagement::adsRule() {

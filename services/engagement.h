@@ -12,15 +12,20 @@ class ApplicationRoot;
 // "2026-2-5" for the fifth of March 2026: year, month counted from 0, day, no leading zeros.
 std::string advertDateText(std::int64_t wallMs);
 
+// The address of the registration request; both values are percent-encoded.
+std::string registrationAddress(const std::string& endpointBase, const std::string& device,
+                                const std::string& registrationId);
+
 class Engagement {
  public:
   explicit Engagement(ApplicationRoot& root) : root_(root) {}
 
   // Start-up outside a debugging build: the device id, the web loader and the push client.
   void setUpPush();
-  // Asks the push client to register when it has no registration id yet.
+  // Asks the push client to register when it has no registration id yet; reports the id again
+  // when it differs from the one the server last took.
   void setRemoteNotifications();
-  // Reports a new registration to the app's server.
+  // Reports a registration to the app's server; a success answer keeps the id in the store.
   void onRegistered(const std::string& registrationId);
 
   // On every activation: restarts the 15-minute advert clock and shows an advert when it passed.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/application_root.h"
@@ -81,6 +83,7 @@ class AppFixture : public ::testing::Test {
     mg::LaunchOptions opts;
     opts.headless = true;
     opts.device = profile.name;
+    opts.settings = settings_;
     root_ = mg::Runtime::instance().stage().addChild(createApplication(opts));
   }
   // Starts and runs past init and the first load.
@@ -132,6 +135,8 @@ class AppFixture : public ::testing::Test {
 
   fs::path storage_;
   mg::Node* root_ = nullptr;
+  // Values of settings.ini replaced for the runs of this test (as --setting does).
+  std::vector<std::pair<std::string, std::string>> settings_;
 };
 
 }  // namespace mossglen::apptest

@@ -118,4 +118,22 @@ TEST_F(Scripts, ShellMendsPlayToTheirLastLine) {
   }
 }
 
+TEST_F(Scripts, LinksOpenOnlyPastTheParentalGate) {
+  GameRun r = script("parental_gate.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The stray tap, the short hold and the tap beneath opened nothing: two addresses in all.
+  size_t opened = 0;
+  for (size_t at = r.err.find("open URL "); at != std::string::npos; at = r.err.find("open URL ", at + 1)) ++opened;
+  EXPECT_EQ(opened, 2u) << r.err;
+}
+
+TEST_F(Scripts, WithTheGateSwitchedOffALinkOpensAtOnce) {
+  GameRun r = game("--setting parental_gate=off --automation",
+                   "wait 1s\ntap main/start_screen/butt_info\nwait 500ms\nmark\ntap main/settings_menu/inner/btn4\n"
+                   "expect logged open URL https://maker.mossglen.example/\nexpect visible main/settings_menu/gate == false\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out), (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok", "ok", "ok false"})) << r.err;
+  EXPECT_EQ(r.err.find("parental gate"), std::string::npos);
+}
+
 }  // namespace

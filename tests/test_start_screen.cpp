@@ -301,7 +301,16 @@ TEST_F(StartScreenTest, InformationAndChapterTwoOpenTheirLinksAndCloseAgain) {
   EXPECT_EQ(inner().currentLabel(), "info");
   EXPECT_EQ(get("text main/settings_menu/inner/butt_close"), "Close");
   mark();
-  for (int i = 1; i <= 4; ++i) ok("tap main/settings_menu/inner/btn" + std::to_string(i));
+  // Each link asks a grown-up first (the parental gate): a three-second hold opens it.
+  auto passGate = [] {
+    ok("press main/settings_menu/gate/butt_gate");
+    runFor(3500);
+    ok("release");
+  };
+  for (int i = 1; i <= 4; ++i) {
+    ok("tap main/settings_menu/inner/btn" + std::to_string(i));
+    passGate();
+  }
   EXPECT_TRUE(logged("open URL " + s.get("link_contact_mail")));
   ok("key back");  // hides the page; its close handler stays registered
   runFor(700);
@@ -312,6 +321,7 @@ TEST_F(StartScreenTest, InformationAndChapterTwoOpenTheirLinksAndCloseAgain) {
   runFor(500);
   EXPECT_EQ(inner().currentLabel(), "chapter2");
   ok("tap main/settings_menu/inner/btn1");
+  passGate();
   EXPECT_EQ(mg::Services::instance().openedUrls(),
             (std::vector<std::string>{s.get("link_product_site"), s.get("link_contact_mail"),
                                       s.get("link_other_product"), s.get("link_maker_site"),

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3
   sox libsox-fmt-mp3 lame espeak-ng
