@@ -113,6 +113,8 @@ class PushClient : public EventSource {
   void completeRegistration(const std::string& id);
   int registrationRequests() const { return registrations_; }
   const std::string& notificationSound() const { return sound_; }
+  const std::string& notificationIcon() const { return icon_; }
+  const std::vector<std::string>& badgeIcons() const { return badges_; }
 
  private:
   std::string senderId_, registrationId_, sound_, icon_;

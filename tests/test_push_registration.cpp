@@ -116,6 +116,32 @@ TEST_F(PushRegistration, TheDesktopWindowHasNoPushServiceAndSaysSo) {
   mg::Services::instance().configure(true);
 }
 
+// PNG width and height from the header, or {0, 0}.
+std::pair<int, int> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  auto be = [&](size_t at) {
+    return (int(static_cast<unsigned char>(bytes[at])) << 24) | (int(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (int(static_cast<unsigned char>(bytes[at + 2])) << 8) | int(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  return {be(16), be(20)};
+}
+
+TEST_F(PushRegistration, TheInstallShipsThePushClientsSoundIconAndTenBadges) {
+  startLoaded(mg::DeviceProfile::phone());
+  auto& push = *root().pushClient;
+  auto install = [](const std::string& name) { return mg::Files::instance().installPath(name); };
+  EXPECT_EQ(push.notificationSound(), "pushres/lb_speak.mp3");
+  auto sound = mg::Files::read(install(push.notificationSound()));
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(*sound, apptest::readFile(install("data/sounds/lb_speak.mp3")));
+  EXPECT_EQ(pngSize(mg::Files::read(install(push.notificationIcon())).value_or("")), std::make_pair(72, 72));
+  ASSERT_EQ(push.badgeIcons().size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(push.badgeIcons()[i], "pushres/" + std::to_string(i) + ".png");
+    EXPECT_GT(pngSize(mg::Files::read(install(push.badgeIcons()[i])).value_or("")).first, 0) << i;
+  }
+}
+
 using DeviceId = AppFixture;
 
 TEST_F(DeviceId, TwoFreshStorageFoldersGiveTwoIdsAndOneFolderAlwaysTheSame) {
