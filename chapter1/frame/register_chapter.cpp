@@ -17,6 +17,7 @@
 #include "chapter1/tools/lb_menu.h"
 #include "chapter1/tools/register_tools.h"
 #include "chapter1/tools/top_menu.h"
+#include "menus/settings_menu.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -30,6 +31,8 @@ void registerChapterClasses() {
   lib.registerClass<LbMenu>(LbMenu::kClassName);
   lib.registerClass<TopMenu>(TopMenu::kClassName);
   lib.registerClass<HintsBox>(HintsBox::kClassName);
+  lib.registerClass<HintsBoxBgAnim>(HintsBoxBgAnim::kClassName);
+  lib.registerClass<ButtWhite>(kHintButtonClass);
   lib.registerClass<ClickRing>(ClickRing::kClassName);
   lib.registerClass<Pukeliai>(Pukeliai::kClassName);
   lib.registerClass<Pukelis>(Pukelis::kClassName);
