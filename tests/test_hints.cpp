@@ -137,7 +137,7 @@ TEST_F(Hints, ANewPlayerHasFiveHintsAndTheClockStartsOnlyWhenTheAllowanceFallsBe
   EXPECT_FALSE(ticking());
   // Spending at 5 and 4 leaves the clock alone; at 3 it starts.
   for (int point : {3, 4}) {
-    ok("set attr " + std::string(kMilestones[static_cast<size_t>(point - 2)]) + " 1");
+    ok("set attr " + std::string(name(kMilestones[static_cast<size_t>(point - 2)])) + " 1");
     open();
     getHint();
     ok("key back");
@@ -287,7 +287,7 @@ TEST_F(Hints, EveryUpdateCountsAndWritesTheRemindersOfThePoint) {
   std::string log = logged();
   EXPECT_EQ(log.find("New hint point reached: 2"), log.rfind("New hint point reached: 2"));  // once
   // Every milestone done: point 16, with empty reminder texts.
-  for (const char* m : kMilestones) ok(std::string("set attr ") + m + " 1");
+  for (Attr m : kMilestones) ok(std::string("set attr ") + name(m) + " 1");
   top().update_hint();
   EXPECT_EQ(get("info hintID"), "16");
   EXPECT_EQ(get("info notification_hint1"), "");
@@ -353,7 +353,7 @@ TEST_F(Hints, TheBackdropClosesOnlyOnceOpenAndBackClosesTheDialogBeforeTheChapte
 
 TEST_F(Hints, TheLongestHintsStayOnABoardThatFitsTheScreen) {
   Attrs all;
-  for (const char* m : kMilestones) all[m] = "1";
+  for (Attr m : kMilestones) all[name(m)] = "1";
   all["end_movie"] = "0";  // point 15, the longest texts
   for (auto size : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{2520, 1080}, std::pair{1024, 768}}) {
     SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));

@@ -310,14 +310,14 @@ void HintsBox::hintBtnClick() {
   if (!hintVisible1 && canSpend) {
     log("Hint used: " + std::to_string(top->hbCurrentID) + " - 1");
     hintVisible1 = true;
-    progress.set("hintsUsed", 1);
+    progress.set(Attr::hintsUsed, 1);
     top->removeHint();
     constructHB();
     animateHB("hint1", 0.2);
   } else if (hintVisible1 && !hintVisible2 && canSpend) {
     log("Hint used: " + std::to_string(top->hbCurrentID) + " - 2");
     hintVisible2 = true;
-    progress.set("hintsUsed", 2);
+    progress.set(Attr::hintsUsed, 2);
     top->removeHint();
     constructHB();
     animateHB("hint2", 0.2);

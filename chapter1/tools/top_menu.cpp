@@ -86,13 +86,13 @@ void TopMenu::update_hint() {
     if (hb) hb->setTexts(texts.t, std::string("Hint: ") + texts.h1, std::string("Hint: ") + texts.h2);
   }
   // 4. The stored point is compared as a number: "2" and "2.0" are the same point.
-  if (progress && !(looseNumber(progress.text("hbCurrentID")) == point)) {
-    progress.set("hbCurrentID", point);
-    progress.set("hintsUsed", 0);
+  if (progress && !(looseNumber(progress.text(Attr::hbCurrentID)) == point)) {
+    progress.set(Attr::hbCurrentID, point);
+    progress.set(Attr::hintsUsed, 0);
     if (hb) hb->hintVisible1 = hb->hintVisible2 = false;
     logEvent("New hint point reached: " + std::to_string(point));
   } else if (hb) {
-    double used = looseNumber(progress.text("hintsUsed"));
+    double used = looseNumber(progress.text(Attr::hintsUsed));
     if (used == 2) hb->hintVisible1 = hb->hintVisible2 = true;
     else if (used == 1) {
       hb->hintVisible1 = true;
@@ -102,7 +102,7 @@ void TopMenu::update_hint() {
   // 5.
   pugi::xml_node i = info();
   if (!i) return;
-  setAttr(i, "hintsUsed", progress.text("hintsUsed"));
+  setAttr(i, "hintsUsed", progress.text(Attr::hintsUsed));
   setAttr(i, "notification_hint1", texts.n1);
   setAttr(i, "notification_hint2", texts.n2);
   setAttr(i, "hintsUpdated", numberText(counter(i, "hintsUpdated") + 1));
