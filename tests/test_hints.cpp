@@ -239,9 +239,10 @@ TEST_F(Hints, TheRefillGoesOnWhileTheChapterIsHiddenAndStopsWhenItIsLeft) {
 
 TEST_F(Hints, TheDialogOffersTheFirstThenTheSecondHintThenNoMore) {
   start(kAtTheLady, {{"hintsCurrently", "3"}});
-  mg::DebugLog::instance().mark();
   open();
-  EXPECT_TRUE(logged().find("logEvent New hint point reached: 2") != std::string::npos);
+  int reached = 0;
+  for (auto& r : mg::Services::instance().lastAnalytics()->records()) reached += r.name == "New hint point reached: 2";
+  EXPECT_EQ(reached, 1);  // once, by the location's arrival or the button, whichever came first
   EXPECT_EQ(get("text @top/hb/hb_content/txt_title"), "Meet the lady ladybug");
   EXPECT_EQ(get("visible @top/hb/hb_content/txt_hint1"), "false");
   EXPECT_EQ(footer(), "You have 2 hints remaining");
@@ -273,19 +274,21 @@ TEST_F(Hints, TheDialogOffersTheFirstThenTheSecondHintThenNoMore) {
 
 TEST_F(Hints, EveryUpdateCountsAndWritesTheRemindersOfThePoint) {
   start({{"bug_awakened", "1"}, {"found_apple", "1"}, {"gear", "1"}}, {{"hintsUpdated", "x"}});
+  // The location's arrival has updated already: "x" counted as 0.
+  int updated = std::stoi(get("info hintsUpdated"));
+  EXPECT_GE(updated, 1);
   mg::DebugLog::instance().mark();
   top().update_hint();
   // meet_lb missing: point 2 whatever comes later.
   EXPECT_EQ(get("info hintID"), "2");
   EXPECT_EQ(get("attr hbCurrentID"), "2");
-  EXPECT_EQ(get("info hintsUpdated"), "1");  // "x" counted as 0
+  EXPECT_EQ(get("info hintsUpdated"), std::to_string(updated + 1));
   EXPECT_EQ(get("info notification_hint1"), hintTexts(2).n1);
   EXPECT_EQ(get("info notification_hint2"), hintTexts(2).n2);
   EXPECT_EQ(get("info hintsUsed"), "0");
   top().update_hint();
-  EXPECT_EQ(get("info hintsUpdated"), "2");
-  std::string log = logged();
-  EXPECT_EQ(log.find("New hint point reached: 2"), log.rfind("New hint point reached: 2"));  // once
+  EXPECT_EQ(get("info hintsUpdated"), std::to_string(updated + 2));
+  EXPECT_EQ(logged().find("New hint point reached"), std::string::npos);  // the same point: no event
   // Every milestone done: point 16, with empty reminder texts.
   for (Attr m : kMilestones) ok(std::string("set attr ") + name(m) + " 1");
   top().update_hint();
