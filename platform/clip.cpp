@@ -141,6 +141,12 @@ void Clip::enterFrame(int frame, bool jumped) {
   if (!tornDown() && entry == entries_) runScript(frame);
 }
 
+bool Clip::insideClass(const std::string& className) const {
+  for (const Node* n = this; n; n = n->parent())
+    if (auto* c = dynamic_cast<const Clip*>(n); c && c->def_ && c->def_->className == className) return true;
+  return false;
+}
+
 std::vector<std::shared_ptr<Clip>> Clip::syncChildren(int frame, bool jumped) {
   std::vector<std::shared_ptr<Clip>> created;
   if (!def_) return created;
@@ -168,6 +174,13 @@ std::vector<std::shared_ptr<Clip>> Clip::syncChildren(int frame, bool jumped) {
     // Playing on within a span does not bring back a child that code has removed.
     bool coveredBefore = p.first <= prevFrame_ && prevFrame_ <= p.last && prevFrame_ > 0;
     if (!jumped && coveredBefore && spawned_.count(i)) continue;
+    if (p.kind == "clip" && insideClass(p.ref)) {
+      // A class that places itself, directly or through others, would be built without end.
+      if (refused_.insert(i).second)
+        debugLog("clip " + def_->className + " does not place \"" + p.ref + "\" inside itself (line " +
+                 std::to_string(p.line) + " of " + def_->file + ")");
+      continue;
+    }
     NodePtr n = lib.createPlacement(p);
     if (!n) continue;
     auto asClip = std::dynamic_pointer_cast<Clip>(n);

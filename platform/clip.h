@@ -91,6 +91,8 @@ class Clip : public Node {
   void jump(int frame, bool play);
   void enterFrame(int frame, bool jumped);
   std::vector<std::shared_ptr<Clip>> syncChildren(int frame, bool jumped);
+  // This clip or one it lies inside is of the class (its definition's).
+  bool insideClass(const std::string& className) const;
   void applyPose(Node& n, const Placement& p, int frame);
   void runScript(int frame);
   int resolve(const std::string& label) const;
@@ -108,6 +110,7 @@ class Clip : public Node {
   // Live timeline children by placement index.
   std::map<size_t, std::weak_ptr<Node>> placed_;
   std::set<size_t> spawned_;
+  std::set<size_t> refused_;  // placements of a class this clip is inside of (said once)
   int prevFrame_ = 0;
   bool deferInit_ = false;
 };

@@ -93,6 +93,19 @@ bool toNumber(const std::string& s, double& v) {
   }
 }
 
+// Numbers of clip files stay far inside what drawing them can take (design units, degrees,
+// scales): a value like 1e300 would overflow where the renderer turns it into pixels or counts.
+constexpr double kMaxClipNumber = 1e6;
+bool inClipRange(double v) { return std::fabs(v) <= kMaxClipNumber; }
+std::string clipRangeText() { return "at most 1000000 either way"; }
+
+// Attributes of placements that are numbers when given.
+bool isNumberAttr(const std::string& key) {
+  static const std::set<std::string> keys{"w", "h", "fillAlpha", "strokeWidth", "radius", "size",
+                                          "maxChars", "hitX", "hitY", "hitW", "hitH"};
+  return keys.count(key) > 0;
+}
+
 // A whole number within the range of an int (the range is checked before any conversion).
 bool toInt(const std::string& s, int& v) {
   double d;
@@ -117,7 +130,8 @@ bool readPose(const std::vector<std::string>& words, size_t from, KeyPose& k,
     bool num = toNumber(val, v);
     auto need = [&]() {
       if (!num) err = "\"" + key + "\" needs a number";
-      return num;
+      else if (!inClipRange(v)) err = "\"" + key + "\" is out of range (" + clipRangeText() + ")";
+      return num && inClipRange(v);
     };
     if (key == "x") { if (!need()) return false; k.x = v; }
     else if (key == "y") { if (!need()) return false; k.y = v; }
@@ -199,8 +213,9 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
     } else if (cmd == "hit") {
       double v[4];
       if (w.size() != 5 || !toNumber(w[1], v[0]) || !toNumber(w[2], v[1]) || !toNumber(w[3], v[2]) ||
-          !toNumber(w[4], v[3])) {
-        fail("hit needs x y width height");
+          !toNumber(w[4], v[3]) || !inClipRange(v[0]) || !inClipRange(v[1]) || !inClipRange(v[2]) ||
+          !inClipRange(v[3])) {
+        fail("hit needs x y width height (" + clipRangeText() + ")");
         continue;
       }
       def->hitArea = Rect{v[0], v[1], v[2], v[3]};
@@ -231,12 +246,23 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
         fail(err);
         continue;
       }
+      for (auto& [key, val] : p.attrs) {
+        double v = 0;
+        if (!isNumberAttr(key)) continue;
+        if (!toNumber(val, v)) err = "\"" + key + "\" needs a number, got \"" + val + "\"";
+        else if (!inClipRange(v)) err = "\"" + key + "\" is out of range (" + clipRangeText() + ")";
+        if (!err.empty()) break;
+      }
+      if (!err.empty()) {
+        fail(err);
+        continue;
+      }
       if (auto pv = p.attrs.find("pivot"); pv != p.attrs.end()) {
         // pivot=X,Y in the child's own coordinates.
         auto comma = pv->second.find(',');
         double px = 0, py = 0;
         if (comma == std::string::npos || !toNumber(pv->second.substr(0, comma), px) ||
-            !toNumber(pv->second.substr(comma + 1), py)) {
+            !toNumber(pv->second.substr(comma + 1), py) || !inClipRange(px) || !inClipRange(py)) {
           fail("\"pivot\" needs X,Y, got \"" + pv->second + "\"");
           continue;
         }
@@ -396,6 +422,8 @@ std::vector<std::string> Library::check() const {
         errors.push_back(where + "unknown drawing \"" + p.ref + "\"");
     }
   }
+  // A class that places itself, directly or through other classes, cannot be built.
+  for (auto& e : cycles()) errors.push_back(e);
   // Labels that the code of each class names must be in its file.
   for (auto& [name, factory] : factories_) {
     auto clip = factory();
@@ -404,6 +432,45 @@ std::vector<std::string> Library::check() const {
       if (!def || !def->labels.count(l))
         errors.push_back((def ? def->file : "art/clips/" + name + ".clip") + ":1: class " + name +
                          " uses label \"" + l + "\" that the file lacks");
+    }
+  }
+  return errors;
+}
+
+std::vector<std::string> Library::cycles() const {
+  // Depth-first over "places a clip of", without recursion; each cycle is told once, at the
+  // placement that closes it.
+  std::vector<std::string> errors;
+  std::map<std::string, int> state;  // 1: on the current path, 2: done
+  for (auto& [start, startDef] : defs_) {
+    if (state[start]) continue;
+    struct Step { std::string cls; size_t next; };
+    std::vector<Step> path{{start, 0}};
+    state[start] = 1;
+    while (!path.empty()) {
+      Step& top = path.back();
+      auto def = definition(top.cls);
+      if (!def || top.next >= def->placements.size()) {
+        state[top.cls] = 2;
+        path.pop_back();
+        continue;
+      }
+      const Placement& p = def->placements[top.next++];
+      if (p.kind != "clip") continue;
+      int s = state[p.ref];
+      if (s == 1) {
+        std::string chain;
+        bool on = false;
+        for (auto& step : path) {
+          on = on || step.cls == p.ref;
+          if (on) chain += step.cls + " -> ";
+        }
+        errors.push_back(def->file + ":" + std::to_string(p.line) + ": class \"" + p.ref +
+                         "\" places itself (" + chain + p.ref + ")");
+      } else if (s == 0 && definition(p.ref)) {
+        state[p.ref] = 1;
+        path.push_back({p.ref, 0});
+      }
     }
   }
   return errors;

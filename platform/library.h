@@ -30,6 +30,8 @@ class Library {
   // Checks the definitions against the code: unknown classes or drawings, labels the code uses
   // that a file lacks. Returns the errors.
   std::vector<std::string> check() const;
+  // Classes that place themselves, directly or through others (file:line: why).
+  std::vector<std::string> cycles() const;
   // Parses one definition text (used by load and by tests).
   static std::shared_ptr<ClipDef> parse(const std::string& className, const std::string& text,
                                         const std::string& file, std::vector<std::string>& errors);

@@ -212,3 +212,23 @@ TEST(CheckArt, SubfoldersAndNamesUniqueAcrossThem) {
   EXPECT_NE(bad.out.find("still6/still5_stand.clip:1: clip class \"still5_stand\" is taken by"), std::string::npos)
       << bad.out;
 }
+
+TEST(CheckArt, ClipCyclesAndHugeNumbersAreRejected) {
+  Scratch s;
+  s.write("drawings", "dot.svg", svg(R"~(<rect x="0" y="0" width="10" height="10" fill="#000000"/>)~"));
+  s.write("clips", "ring_a.clip", "frames 1\nplace b clip ring_b 1 1\n");
+  s.write("clips", "ring_b.clip", "frames 1\nplace a clip ring_a 1 1\n");
+  s.write("clips", "mirror.clip", "frames 2\nplace - drawing dot 1 2\nplace me clip mirror 2 2\n");
+  s.write("clips", "twins.clip", "frames 1\nplace l clip leaf 1 1\nplace r clip leaf 1 1\n");
+  s.write("clips", "leaf.clip", "frames 1\n");
+  s.write("clips", "huge.clip", "frames 1\nplace s shape - 1 1 w=1e300 h=10 radius=1e300\nhit 0 0 1e9 1\n");
+  Result r = checkArt(quoted(s.root / "art" / "clips"));
+  EXPECT_EQ(r.code, 1) << r.out;
+  for (const char* want : {"mirror.clip:3: class \"mirror\" places itself (mirror -> mirror)",
+                           "ring_b.clip:2: class \"ring_a\" places itself (ring_a -> ring_b -> ring_a)",
+                           "huge.clip:2: \"w\" is out of range", "huge.clip:2: \"radius\" is out of range",
+                           "huge.clip:3: hit needs"})
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+  EXPECT_EQ(r.out.find("leaf\" places"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("twins.clip"), std::string::npos) << r.out;
+}

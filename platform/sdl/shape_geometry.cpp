@@ -39,8 +39,10 @@ std::vector<Point> ellipseOutline(const Rect& r, int segments) {
 
 int curveSegments(double radiusPixels, int minimum, int maximum) {
   // The chord error of n segments on radius r is about r * (pi/n)^2 / 2; keep it near 1/4 pixel.
-  int n = static_cast<int>(std::ceil(M_PI * std::sqrt(std::max(radiusPixels, 0.0) * 2)));
-  return std::clamp(n, minimum, maximum);
+  // Clamped while still a double: a huge or NaN radius would overflow the conversion to int.
+  double n = std::ceil(M_PI * std::sqrt(std::max(radiusPixels, 0.0) * 2));
+  if (!(n >= minimum)) return minimum;  // NaN too
+  return n >= maximum ? maximum : static_cast<int>(n);
 }
 
 }  // namespace mg
