@@ -244,6 +244,7 @@ void ApplicationRoot::loadData(bool newData) {
   // 5.
   if (!mg::Files::exists(path)) {
     mg::debugLog("file not exist");
+    loadStopped();
     return;
   }
   // 6. Only the latest load counts: an earlier one that completes later is dropped.
@@ -261,6 +262,7 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
   }
   if (!text) {
     mg::debugLog("cannot read " + path);
+    loadStopped();
     return;
   }
   ParsedDocument parsed = parseSaveDocument(*text);
@@ -271,6 +273,7 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
   std::string defaultPath = mg::Files::instance().installPath(kDefaultDocument);
   if (path == defaultPath) {
     mg::debugLog("default document " + path + " unreadable: " + parsed.error);
+    loadStopped();
     return;
   }
   // A slot file that cannot be read is kept for inspection, and the slot starts afresh. When it
@@ -279,6 +282,7 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
   if (aside.empty()) {
     mg::debugLog("save document " + path + " unreadable (" + parsed.error +
                  ") and cannot be moved aside; the slot stays unloaded");
+    loadStopped();
     return;
   }
   mg::debugLog("save document " + path + " unreadable (" + parsed.error + "); kept as " + aside +
@@ -286,14 +290,26 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
   auto fallback = mg::Files::read(defaultPath);
   if (!fallback) {
     mg::debugLog("file not exist");
+    loadStopped();
     return;
   }
   ParsedDocument def = parseSaveDocument(*fallback);
   if (!def.doc) {
     mg::debugLog("default document " + defaultPath + " unreadable: " + def.error);
+    loadStopped();
     return;
   }
   applyDocument(std::move(def.doc), newData);
+}
+
+void ApplicationRoot::loadStopped() {
+  // A name typed for a restart belongs to the document that load was to bring; left pending it
+  // would rename the next slot that loads.
+  GameController* game = main();
+  if (game && !game->desiredPlayerName.empty()) {
+    mg::debugLog("load stopped: the name \"" + game->desiredPlayerName + "\" is not applied");
+    game->desiredPlayerName.clear();
+  }
 }
 
 void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {

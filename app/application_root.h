@@ -86,6 +86,8 @@ class ApplicationRoot : public mg::Clip {
   void onNotificationAction();
   void completeLoad(std::uint64_t load, bool newData, const std::string& path, std::optional<std::string> text);
   void applyDocument(SaveDocument doc, bool newData);
+  // A load that ends without a document.
+  void loadStopped();
 
   void flushAnalytics();  // once per run, at the end
 

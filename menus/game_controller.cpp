@@ -161,7 +161,14 @@ void GameController::playGame() {
   if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr)}});
   // 2.
   if (newPlay) {
-    loadScene(attrText(infoNode, "currentScene"), attrText(infoNode, "goTo"));
+    std::string sceneId = attrText(infoNode, "currentScene");
+    if (sceneId == kStartScreenSounds || !sceneTable_.count(sceneId)) {
+      // A slot naming a scene the game does not have would play a black screen to the start
+      // screen's music; the chapter is the one scene there is, and its id is saved back.
+      mg::debugLog("currentScene \"" + sceneId + "\" is no scene of the game; playing \"" + kChapterScene + "\"");
+      sceneId = kChapterScene;
+    }
+    loadScene(sceneId, attrText(infoNode, "goTo"));
     newPlay = false;
   }
   // 3.
