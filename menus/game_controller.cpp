@@ -105,6 +105,15 @@ void GameController::loadScene(const std::string& sceneId, const std::string& go
   // 1.
   if (sceneId != kStartScreenSounds) {
     currentSceneNode = getSceneNode(sceneId);
+    if (!currentSceneNode && sceneId == kChapterScene && infoNode) {
+      // A document without the chapter's element would drop every step of progress made.
+      pugi::xml_node data = infoNode.parent();
+      pugi::xml_node scenes = data.child("scenes") ? data.child("scenes") : data.append_child("scenes");
+      currentSceneNode = scenes.append_child("scene");
+      setAttr(currentSceneNode, "sceneID", sceneId);
+      setAttr(currentSceneNode, "sceneURL", std::string("data/scene") + sceneId + ".clip");
+      mg::debugLog(std::string("the document has no scene \"") + sceneId + "\"; added");
+    }
     setAttr(infoNode, "currentScene", sceneId);
     setAttr(infoNode, "goTo", goTo);
     if (mainReff) mainReff->saveDataFast();

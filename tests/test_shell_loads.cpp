@@ -33,6 +33,22 @@ TEST_F(ShellLoadsTest, AnUnknownSceneIdPlaysTheChapterAndIsSavedAsIts) {
   }
 }
 
+TEST_F(ShellLoadsTest, ADocumentWithoutTheChaptersElementGetsOneSoProgressIsKept) {
+  writeFile(slotFile(1), "<data><info currentScene=\"1_intro\" goTo=\"still\" playerName=\"Kid\" /><scenes>"
+                         "<scene sceneID=\"1_1\" sceneURL=\"data/scene1_1.clip\" /></scenes></data>");
+  startLoaded();
+  ok("tap main/start_screen/butt_play");
+  runFor(2000);
+  ASSERT_EQ(get("exists @layer"), "true");
+  ok("set attr bug_awakened 1");
+  ok("tap @top/butt_back");
+  runFor(100);
+  std::string doc = slotText(1);
+  EXPECT_NE(doc.find("sceneID=\"1_intro\""), std::string::npos) << doc;
+  EXPECT_NE(doc.find("bug_awakened=\"1\""), std::string::npos) << doc;
+  EXPECT_NE(doc.find("sceneID=\"1_1\""), std::string::npos) << doc;  // the others stay
+}
+
 TEST_F(ShellLoadsTest, ARestartWhoseLoadFailsDropsTheTypedName) {
   startLoaded();
   ok("tap main/start_screen/butt_player_settings");
