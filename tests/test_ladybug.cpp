@@ -504,3 +504,44 @@ TEST_F(Ladybug, ADeeplyNestedAvatarFindsLayerMainThroughTheChapterRoot) {
 
 }  // namespace
 }  // namespace mossglen
+
+namespace mossglen {
+namespace {
+
+// "hide": the ladybug settles, and after that long the location shows no avatar while its film
+// child plays from its start label; the delayed jumps do nothing once the location is gone.
+TEST_F(Ladybug, HidingSettlesTheLadybugThenPlaysTheFilmWithoutHer) {
+  at("still5");
+  std::vector<std::string> errors;
+  auto def = mg::Library::parse("test_hide_film", "frames 20\nlabel go1 5\n", "test", errors);
+  ASSERT_TRUE(errors.empty());
+  mg::Library::instance().addDefinition(def);
+  auto film = mg::Library::instance().createClip("test_hide_film");
+  film->name = "film";
+  loc()->addChild(film);
+  film->gotoAndStop(1);
+  BoruzeLevitate* bug = lb();
+  mg::NodeRef bugRef(bug);
+  loc()->hideFor(film.get(), "go1", 0.5);
+  EXPECT_FALSE(bug->isLevitating);
+  ticks(14);
+  EXPECT_EQ(get("label @loc"), "still");
+  EXPECT_NEAR(bug->lb()->y, 0, 0.5) << "all but settled";
+  ticks(1);
+  EXPECT_EQ(get("label @loc"), "hide");
+  EXPECT_FALSE(bugRef) << "no avatar on \"hide\"";
+  EXPECT_EQ(film->currentLabel(), "go1");
+  EXPECT_TRUE(film->isPlaying());
+
+  // Timers of a torn-down location jump nothing.
+  loc()->gotoAndStop("still");
+  auto* location = loc();
+  location->gotoStopLater(100, location, "to_l");
+  layer()->gotoScene("still6", location);
+  runFor(300);
+  EXPECT_EQ(get("label @layer"), "still6");
+  EXPECT_EQ(get("label @loc"), "still");
+}
+
+}  // namespace
+}  // namespace mossglen
