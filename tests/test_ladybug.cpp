@@ -461,6 +461,8 @@ TEST_F(Ladybug, TheLadyWearsHerOwnHeadAndEyesBlinkOutOfStep) {
   layer()->shownClip()->addChild(lady);
   EXPECT_EQ(hero->childAs<mg::Clip>("galva")->currentFrame(), 1);
   EXPECT_EQ(lady->childAs<mg::Clip>("galva")->currentFrame(), 2);
+  EXPECT_TRUE(hero->child("antL")->visible);
+  EXPECT_FALSE(lady->child("antL")->visible) << "her head has feelers of its own";
   std::set<int> starts;
   for (int i = 0; i < 8; ++i) {
     auto eyes = lib.createClip("lb_priekis_akiu_mirksejimas");

@@ -53,7 +53,11 @@ BoruzeTransition::BoruzeTransition(const PoseTransition& t) {
 
 BoruzePriekis::BoruzePriekis() {
   script(1, [this] {
-    if (auto* head = childAs<mg::Clip>("galva")) head->gotoAndStop(name == "lb_ji" ? 2 : 1);
+    const bool lady = name == "lb_ji";
+    if (auto* head = childAs<mg::Clip>("galva")) head->gotoAndStop(lady ? 2 : 1);
+    // The lady's head brings her own pink feelers.
+    for (const char* feeler : {"antL", "antR"})
+      if (auto* f = child(feeler)) f->visible = !lady;
   });
 }
 
