@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "app/progress.h"
 #include "menus/game_controller.h"
+#include "menus/parental_gate.h"
 #include "menus/scene.h"
 #include "menus/settings_menu.h"
 #include "platform/debug_log.h"
@@ -208,6 +209,15 @@ void ApplicationRoot::onKey(mg::Event& e) {
   if (!game) return;
   if (e.key == mg::Key::Back) {
     if (!game->gamePaused) {
+      // The parental gate that a link of the chapter (the ending's closing text) showed over
+      // play is closed first, as a dialog is.
+      SettingsMenu* panel = game->settingsMenu();
+      ParentalGate* gate = panel ? panel->gate() : nullptr;
+      if (gate && gate->isOpen()) {
+        gate->close();
+        panel->hide();
+        return;
+      }
       Scene* scene = game->currentSceneMc();
       if (scene && scene->openedDialogs()) scene->closeOpenedDialogs();
       else game->pauseGame();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "game_process.h"
 #include "loopback_server.h"
 #include "platform/analytics_queue.h"
 #include "test_app_support.h"
@@ -59,7 +60,8 @@ TEST_F(Analytics, EventsOfAHeadlessRunReachTheServerInOneBatchWithinFiveSeconds)
   EXPECT_TRUE(logged("logEvent No hints left"));
   runFor(4900 - now());
   EXPECT_EQ(posts(), 0u);
-  runFor(5000 - now() + 1);
+  while (posts() == 0 && now() < 6000) tick();  // no tick after the sending one: the answer waits
+  EXPECT_NEAR(now(), 5000, 1);
   ASSERT_EQ(posts(), 1u);
   ASSERT_TRUE(server.waitFor(1));
   auto got = server.received().at(0);
@@ -190,6 +192,32 @@ TEST_F(Analytics, AtTheEndAServerThatDoesNotAnswerIsWaitedForAtMostTwoSeconds) {
   EXPECT_LT(waited, 4.0);
   EXPECT_EQ(server.received().size(), 1u);
   EXPECT_EQ(queueFile().size(), 2u);  // still there for the next run
+}
+
+// The real executable, ended by `app exit` (the game's one exit path): a first run with the
+// server down keeps its events on disk; a second run sends them, and its own at its exit.
+TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
+  fs::path work = fs::temp_directory_path() / ("mossglen-analytics-run-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  const std::string play = "wait 1s\ntap main/start_screen/butt_play\nwait 1s\napp exit\n";
+  auto first = gameprocess::runGame(
+      work, "--automation --setting analytics_endpoint=http://127.0.0.1:" + std::to_string(Server::closedPort()), play);
+  EXPECT_EQ(first.status, 0) << first.err;
+  auto kept = linesOf(readFile(work / "storage" / "analytics.queue"));
+  ASSERT_EQ(kept.size(), 2u) << first.err;  // the session start and "Start playing"
+
+  Server server(200);
+  auto second = gameprocess::runGame(work, "--automation --setting analytics_endpoint=" + server.url("/e"),
+                                     "wait 1s\napp exit\n");
+  EXPECT_EQ(second.status, 0) << second.err;
+  ASSERT_EQ(server.received().size(), 1u) << second.err;  // sent at the exit, before 5 s
+  auto lines = linesOf(server.received()[0].body);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], kept[0]);
+  EXPECT_EQ(lines[1], kept[1]);
+  EXPECT_NE(lines[1].find("\"name\":\"Start playing\",\"params\":{\"user\":\"1\"}"), std::string::npos);
+  EXPECT_EQ(readFile(work / "storage" / "analytics.queue"), "");
+  fs::remove_all(work);
 }
 
 }  // namespace

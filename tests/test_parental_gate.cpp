@@ -52,6 +52,16 @@ TEST_F(ParentalGateTest, DuringPlayTheGateShowsAloneOnThePanelAndThePanelGoesAft
   EXPECT_FALSE(panel().visible);
   EXPECT_EQ(opened().size(), 1u);
 
+  // Back during play closes the gate first, as it closes a dialog; the next Back leaves play.
+  openOutsideLink(game().currentSceneMc(), maker);
+  runFor(500);
+  ok("key back");
+  EXPECT_FALSE(gate().isOpen());
+  EXPECT_FALSE(game().gamePaused);
+  runFor(700);
+  EXPECT_FALSE(panel().visible);
+  EXPECT_EQ(opened().size(), 1u);
+
   // A page shown later shows itself, not the hidden page of the gate's time.
   ok("key back");
   runFor(1000);
