@@ -22,6 +22,9 @@ class InventoryBar : public mg::Clip, public NamedOperations {
   bool releaseEndsItemDrag() const {
     return itemDragging || itemDragEndTick == mg::Runtime::instance().tickCount();
   }
+  // One more, or one fewer, of a held item ("menu_apple", "menu_gear", "menu_flag", "menu_key").
+  virtual void addItem(const std::string& item) = 0;
+  virtual void removeItem(const std::string& item) = 0;
   // Brings the bar in line with the held items; newItem's slot arrives animated.
   virtual void buildMenu(const std::string& newItem = "") = 0;
   virtual void lbMenuShow() = 0;

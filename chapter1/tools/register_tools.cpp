@@ -2,6 +2,7 @@
 
 #include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/boruze_levitate.h"
+#include "chapter1/tools/dandelions.h"
 #include "chapter1/tools/ladybug_pose.h"
 #include "chapter1/tools/lb_say.h"
 #include "platform/library.h"
@@ -14,6 +15,9 @@ void registerToolClasses() {
   lib.registerClass<LbSay>(LbSay::kClassName);
   lib.registerClass<ArrowButt>(ArrowButt::kClassName);
   lib.registerClass<McGuide>(McGuide::kClassName);
+  lib.registerClass<Piene2Big>(Piene2Big::kClassName);
+  lib.registerClass<Piene3Big>(Piene3Big::kClassName);
+  lib.registerClass<PieneJump>(PieneJump::kClassName);
   registerLadybugPose();
 }
 
