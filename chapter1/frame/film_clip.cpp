@@ -24,6 +24,7 @@ void FilmClip::initSkipScene() {
 }
 
 void FilmClip::skipScene() {
+  mg::NodePtr keep = weak_from_this().lock();  // the hand-over tears this film down
   mg::debugLog("skip");
   if (!goNext.empty()) {
     mg::debugLog("go next skip");
@@ -38,6 +39,7 @@ void FilmClip::handOver() {
 }
 
 void FilmClip::exitFrame() {
+  mg::NodePtr keep = weak_from_this().lock();  // the hand-over tears this film down
   if (!goNext.empty()) handOver();
   stop();
 }
