@@ -3,6 +3,7 @@
 // bumps, and the small jumping dandelion; tapped through the screen as a finger would.
 #include <cmath>
 
+#include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/dandelions.h"
 #include "platform/library.h"
 #include "test_chapter_support.h"
@@ -125,19 +126,19 @@ TEST_F(Dandelions, TheLadysDandelionHasTwoStopsAndTheRightArrowDipsWhileTheRight
   EXPECT_EQ(lady->currentFrame(), 140);
 
   // The rightmost dandelion moves the location's right arrow out of its way.
-  auto arrow = mg::make<mg::Node>();
-  arrow->name = "arr_r";
-  arrow->y = 280;
-  layer()->shownClip()->addChild(arrow);
+  auto* arrow = layer()->shownClip()->childAs<ArrowButt>("arr_r");
+  ASSERT_TRUE(arrow);
+  const double base = arrow->baseY;
+  EXPECT_EQ(arrow->y, base);
   auto* right = place<Piene2Big>("piene2_big", "piene1", 900, 640);
   right->arrowFix = true;
   tapHead("piene1");
   runFor(1100);
-  EXPECT_EQ(arrow->y, 430);
+  EXPECT_EQ(arrow->y, base + 150);
   runFor(2800);
-  EXPECT_EQ(arrow->y, 430) << "still grown just before 4 s";
+  EXPECT_EQ(arrow->y, base + 150) << "still grown just before 4 s";
   runFor(1250);  // the sink at 4 s, and with it the arrow's way back over 1 s
-  EXPECT_EQ(arrow->y, 280);
+  EXPECT_EQ(arrow->y, base);
 }
 
 TEST_F(Dandelions, BumpsSwayAndSpringBackToWhereTheDandelionStands) {

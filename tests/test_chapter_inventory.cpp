@@ -191,7 +191,7 @@ TEST_F(Inventory, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensWithThe
   ok("tap @menu/lb_menu_butt");
   runFor(400);
   ok("press @menu/lb_menu_inner/mc_apple");
-  EXPECT_TRUE(menu()->itemDragInProgress());
+  EXPECT_TRUE(menu()->itemDragging);
   EXPECT_FALSE(menu()->menuVisible) << "the bar slides away";
   EXPECT_FALSE(chapter()->layersDragEnabled) << "the drag does not pan the scene";
   runFor(300);
@@ -204,7 +204,7 @@ TEST_F(Inventory, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensWithThe
   ok("move 500 300");
   ok("move 400 250");
   ok("release");
-  EXPECT_FALSE(menu()->itemDragInProgress());
+  EXPECT_FALSE(menu()->itemDragging);
   EXPECT_TRUE(chapter()->layersDragEnabled);
   EXPECT_TRUE(menu()->menuVisible) << "a bad drop opens the bar";
   EXPECT_EQ(slot("mc_apple")->x, 150);
@@ -222,7 +222,7 @@ TEST_F(Inventory, APressAndReleaseInside10MsLeavesTheItemInItsSlot) {
   in.post(down);
   in.post(up);
   runFor(200);
-  EXPECT_FALSE(menu()->itemDragInProgress());
+  EXPECT_FALSE(menu()->itemDragging);
   EXPECT_EQ(key->x, 150);
   EXPECT_EQ(key->y, 6) << "not 100 units above its slot";
   EXPECT_EQ(key->alpha, 1);

@@ -85,6 +85,10 @@ TEST_F(ChapterScripts, TheLadybugRoamsTheRowAndTheTreeWithArrowTapsOnly) {
   EXPECT_EQ(file("roam_mid_flight.png").substr(1, 3), "PNG");
 }
 
+TEST_F(ChapterScripts, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensAgain) {
+  EXPECT_EQ(runScript("inventory_drops.txt"), 0) << file("err.txt");
+}
+
 TEST_F(ChapterScripts, EveryPlaceOfTheChapterCanBeShownAndPictured) {
   ASSERT_EQ(runScript("chapter_screens.txt"), 0) << file("err.txt");
   std::ifstream script(std::string(MG_SOURCE_DIR) + "/tests/scripts/chapter_screens.txt");
