@@ -547,3 +547,51 @@ TEST_F(Ladybug, HidingSettlesTheLadybugThenPlaysTheFilmWithoutHer) {
 
 }  // namespace
 }  // namespace mossglen
+
+namespace mossglen {
+namespace {
+
+// The transitional poses move the ladybug's parts: taking off opens the wing cases and shows
+// beating wings, landing folds the wings and shuts the cases, lying down shows belly and legs,
+// getting up ends standing, seen from behind.
+TEST_F(Ladybug, TheTransitionsMoveHerParts) {
+  at("still5");
+  mg::Clip* pose = lb()->lb();
+  auto part = [&](const char* path) { return pose->childAt(0) ? pose->childAt(0)->find(path) : nullptr; };
+  pose->gotoAndStop("priekis_fly_start");
+  ticks(100);
+  ASSERT_TRUE(part("rig/caseL"));
+  EXPECT_NEAR(part("rig/caseL")->rotation, 0, 1e-9) << "shut while she wakes";
+  EXPECT_FALSE(part("rig/wingL")->visible);
+  ticks(150);  // frame 251
+  EXPECT_NEAR(part("rig/caseL")->rotation, 26, 1e-6);
+  EXPECT_NEAR(part("rig/caseR")->rotation, -26, 1e-6);
+  EXPECT_TRUE(part("rig/wingL")->visible);
+  std::set<double> beat;
+  for (int i = 0; i < 4; ++i, ticks(1)) beat.insert(part("rig/wingL")->rotation);
+  EXPECT_EQ(beat.size(), 3u) << "the wings beat up, level and down";
+
+  pose->gotoAndStop("r_fly_end");
+  ticks(20);
+  EXPECT_TRUE(part("rig/wing")->visible);
+  EXPECT_GT(part("rig/case")->rotation, 20);
+  ticks(42);  // frame 63
+  EXPECT_FALSE(part("rig/wing")->visible);
+  EXPECT_NEAR(part("rig/case")->rotation, 0, 1e-9);
+
+  pose->gotoAndStop("galas_lie1");
+  ticks(5);
+  EXPECT_TRUE(part("front")) << "still on her feet, tipping";
+  ticks(20);
+  EXPECT_TRUE(part("belly"));
+  EXPECT_TRUE(part("leg1"));
+  EXPECT_FALSE(part("front"));
+
+  pose->gotoAndStop("galas_lift");
+  EXPECT_TRUE(part("lying"));
+  ticks(3);
+  EXPECT_TRUE(part("back")) << "rolled over onto her feet";
+}
+
+}  // namespace
+}  // namespace mossglen
