@@ -5,6 +5,7 @@
 
 #include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/dandelions.h"
+#include "chapter1/tools/lb_say.h"
 #include "platform/library.h"
 #include "test_chapter_support.h"
 
@@ -173,6 +174,27 @@ TEST_F(Dandelions, TheSmallDandelionStretchesOnceATapAndWaitsOnItsFirstFrame) {
   runFor(jump->totalFrames() * 1000.0 / 30 + 100);
   EXPECT_EQ(jump->currentFrame(), 1);
   EXPECT_FALSE(jump->isPlaying());
+}
+
+TEST_F(Dandelions, TheLadyAsksForTheAppleAfterTheLadybugsHeartAndForThePineappleOnceOffered) {
+  for (const char* offered : {"0", "1"}) {
+    SCOPED_TRACE(offered);
+    ok(std::string("set attr still4_ji_obuolys ") + offered);
+    auto* lady = place<Piene2Big>("piene2_big", "piene_lb", 600, 600);
+    mg::Node* b2 = lady->find("piene/b2");
+    ASSERT_TRUE(b2);
+    b2->visible = true;  // the location lets the lady be talked to
+    ok("tap @loc/piene_lb/piene/b2");
+    EXPECT_EQ(lady->currentFrame(), 140) << "a tap on the lady does not grow her dandelion";
+    EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "heart");
+    EXPECT_EQ(get("label @loc/piene_lb/piene/say/say_inner"), offered[0] == '1' ? "pineapple" : "apple");
+    runFor(1800);
+    EXPECT_EQ(get("alpha @loc/piene_lb/piene/say/say_inner"), "0") << "her answer shows after 2 s";
+    runFor(600);
+    EXPECT_EQ(get("alpha @loc/piene_lb/piene/say/say_inner"), "1");
+    mg::Globals::instance().removeDisplayObject(lady);
+    runFor(4000);
+  }
 }
 
 }  // namespace

@@ -148,3 +148,4 @@ TEST_F(Films, ThirtyHeartsLeave50MsApartFromTheLadybugLoopUntilEndStarsAndFadeOu
 
 }  // namespace
 }  // namespace mossglen
+

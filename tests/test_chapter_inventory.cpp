@@ -206,10 +206,40 @@ TEST_F(Inventory, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensWithThe
   ok("release");
   EXPECT_FALSE(menu()->itemDragging);
   EXPECT_TRUE(chapter()->layersDragEnabled);
+  EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
   EXPECT_TRUE(menu()->menuVisible) << "a bad drop opens the bar";
   EXPECT_EQ(slot("mc_apple")->x, 150);
   EXPECT_EQ(slot("mc_apple")->y, 6);
   EXPECT_EQ(attr("menu_apple"), "1");
+}
+
+TEST_F(Inventory, AnItemReleasedOverAnArrowIsADropAndTheLadybugStays) {
+  for (const char* device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    start("still4", {{"menu_key", "1"}}, device);
+    ok("tap @menu/lb_menu_butt");
+    runFor(400);
+    ok("press @menu/lb_menu_inner/mc_key");
+    runFor(300);
+    mg::Rect arrow = loc()->child("arr_l")->bounds();
+    mg::Point over{arrow.x + arrow.w / 2, arrow.y + arrow.h / 2};
+    auto& in = mg::Runtime::instance().input();
+    for (auto kind : {mg::InputEvent::Kind::MouseMove, mg::InputEvent::Kind::MouseUp}) {
+      mg::InputEvent e(kind);
+      if (std::string(device) == "phone")
+        e = mg::InputEvent(kind == mg::InputEvent::Kind::MouseUp ? mg::InputEvent::Kind::TouchEnd
+                                                                  : mg::InputEvent::Kind::TouchMove);
+      e.pos = over;
+      e.touchId = 0;
+      in.post(e);
+      ticks(1);
+    }
+    runFor(500);
+    EXPECT_EQ(loc()->currentLabel(), "still") << "no flight out";
+    EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
+    EXPECT_TRUE(menu()->menuVisible);
+    TearDown();
+  }
 }
 
 TEST_F(Inventory, APressAndReleaseInside10MsLeavesTheItemInItsSlot) {
@@ -263,6 +293,7 @@ TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
     ticks(2);
   };
   dropFlagOn(hole2);
+  EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "idea");
   EXPECT_EQ(attr("katapultas_box_flag2"), "1");
   EXPECT_EQ(board->shown, std::vector<std::string>{"2"});
   EXPECT_EQ(attr("menu_flag"), "1") << "one flag left";
@@ -273,6 +304,7 @@ TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
   dropFlagOn(hole1);
   EXPECT_EQ(attr("menu_flag"), "1");
   EXPECT_EQ(board->shown.size(), 1u);
+  EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
   EXPECT_TRUE(menu()->menuVisible);
 }
 
@@ -316,6 +348,7 @@ TEST_F(Inventory, ItemsGoToTheItemFrameOfTheLocationWhoseTargetTheyHit) {
     u.pos = m.pos;
     in.post(u);
     ticks(2);
+    EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), *row.frame ? "idea" : "what");
     if (*row.frame) {
       EXPECT_EQ(loc()->currentLabel(), row.frame);
       EXPECT_FALSE(menu()->menuVisible);
