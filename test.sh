@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test build (AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs every test with ctest. Exits non-zero on any failure or leak.
+# Installs what is missing, builds the test build (AddressSanitizer and UndefinedBehaviorSanitizer),
+# runs every test with ctest, then each fuzz target briefly and a short random soak.
+# Exits non-zero on any failure, leak or finding.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -11,5 +12,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# The loaders under libFuzzer for a short while each, and a short random soak on the sanitizer
+# build on both devices: any finding fails the run (the long runs are for before a release).
+tools/fuzz --all 10
+tools/soak --seed 1 --minutes 20 --no-build
+tools/soak --seed 2 --minutes 20 --device phone --no-build

@@ -65,7 +65,6 @@ class Tween : public Lifetime, public std::enable_shared_from_this<Tween> {
   std::vector<double> from_;
   bool started_ = false, finished_ = false, paused_ = false;
   std::uint64_t generation_ = 0;  // counts retargets
-  int lastFrame_ = -1;
   std::function<void()> onUpdate_, onComplete_;
 };
 

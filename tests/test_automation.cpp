@@ -220,6 +220,13 @@ TEST_F(AutomationTest, TreeListsNodesOnOneLineAndQuitEnds) {
   EXPECT_TRUE(au.ended());
 }
 
+TEST_F(AutomationTest, NowIsTheRunsClockAndFilmWaitsForAChapter) {
+  double start = mg::Runtime::instance().now();
+  EXPECT_EQ(run("wait 30"), "ok");
+  EXPECT_EQ(run("get now"), "ok " + std::to_string(static_cast<long long>(std::llround(start + 1000))));
+  EXPECT_EQ(run("get film").rfind("error film is not available yet", 0), 0u);
+}
+
 TEST_F(AutomationTest, ExitingTheAppAnswersOkEnded) {
   EXPECT_EQ(run("app exit"), "ok ended");
   EXPECT_TRUE(au.ended());

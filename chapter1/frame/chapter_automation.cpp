@@ -1,6 +1,7 @@
 #include "chapter1/frame/chapter_automation.h"
 
 #include "chapter1/frame/chapter_root.h"
+#include "chapter1/frame/film_clip.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/scene1_intro.h"
 #include "platform/headless/automation.h"
@@ -44,6 +45,17 @@ void addChapterAutomation() {
       return std::nullopt;
     }
     return std::string(root->isTouchEnabled ? "true" : "false");
+  });
+  // The class of the film that layer_main shows and plays, or "" when no film plays.
+  au.addQuery("film", [](const std::string&, std::string& error) -> std::optional<std::string> {
+    auto* root = playingChapter();
+    if (!root) {
+      error = "no chapter is being played";
+      return std::nullopt;
+    }
+    auto* layer = root->layerMain();
+    auto* film = layer ? dynamic_cast<FilmClip*>(layer->shownClip()) : nullptr;
+    return std::string(film && film->isPlaying() ? film->className : "");
   });
 }
 

@@ -158,12 +158,14 @@ std::optional<std::string> Automation::query(const std::string& q, std::string& 
   const std::string& name = w[0];
   std::string arg = w.size() > 1 ? join(w, 1) : "";
   if (auto it = queries_.find(name); it != queries_.end()) return it->second(arg, error);
+  // The runtime's own clock, in milliseconds since the start (a soak measures its run by it).
+  if (name == "now") return fmt(Runtime::instance().now());
   static const std::vector<std::string> nodeQueries{"frame", "label", "visible", "alpha", "x", "y", "exists", "text",
                                                     "width", "height", "scaleX", "scaleY", "rotation",
                                                     "bounds"};
   if (std::find(nodeQueries.begin(), nodeQueries.end(), name) == nodeQueries.end()) {
     if (name == "attr" || name == "info" || name == "store" || name == "playing" || name == "sounds" ||
-        name == "touch" || name == "slot" || name == "paused" || name == "volume")
+        name == "touch" || name == "film" || name == "slot" || name == "paused" || name == "volume")
       error = name + " is not available yet (nothing provides it in this run)";
     else
       error = "unknown query " + name;
