@@ -75,11 +75,16 @@ void Engagement::onRegistered(const std::string& registrationId) {
   if (!root_.webLoader) return;
   std::string url = registrationAddress(AppSettings::instance().get("registration_endpoint"), root_.uniqueID,
                                         registrationId);
+  // One report of an id at a time: an activation while it is under way does not send another.
+  if (reporting_ && *reporting_ == registrationId) return;
+  reporting_ = registrationId;
   mg::WeakHandle self = root_.handle();
   ApplicationRoot* root = &root_;
   root_.webLoader->send("PUT", url, [self, root, registrationId](const mg::WebAnswer& a) {
-    if (!self.alive() || !a.ok()) return;
-    root->store().set(kReportedKey, registrationId);
+    if (!self.alive()) return;
+    Engagement& e = root->engagement();
+    if (e.reporting_ == registrationId) e.reporting_.reset();
+    if (a.ok()) root->store().set(kReportedKey, registrationId);
   });
 }
 

@@ -46,6 +46,7 @@ class Engagement {
 
  private:
   ApplicationRoot& root_;
+  std::optional<std::string> reporting_;  // the id whose report waits for its answer
 };
 
 }  // namespace mossglen

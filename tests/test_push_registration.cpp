@@ -96,6 +96,10 @@ TEST_F(PushRegistration, AServerThatNeverAnswersTimesOutWithoutStallingAFrame) {
   long before = mg::Runtime::instance().tickCount();
   tick(60);  // two seconds of play while the server says nothing
   EXPECT_EQ(mg::Runtime::instance().tickCount(), before + 60);
+  // Coming back meanwhile sends no second report of the same id.
+  ok("app deactivate");
+  ok("app activate");
+  EXPECT_EQ(root().webLoader->requests().size(), 1u);
   ASSERT_TRUE(tickUntilAnswered(5));
   EXPECT_EQ(get("store push_registration_reported"), "");
   EXPECT_TRUE(logged("failed: timed out"));
