@@ -35,6 +35,8 @@ class ChapterClip : public mg::Clip {
   // Plays a sound through the sound manager; the key it plays under, if it plays.
   std::optional<std::string> sound(Snd s, int loops = 1, bool duplicates = false) const;
   void stopSound(const std::string& key) const;
+  // Stops a sound that plays under its own name (not a duplicate).
+  void stopSound(Snd s) const { stopSound(std::string(mossglen::name(s))); }
 
   // The pose clip of this clip's ladybug: `lb/lb` for a location's avatar, `lb` for a film's.
   mg::Clip* poseClip() const;

@@ -44,8 +44,8 @@ void registerChapterClasses() {
   registerBasketClasses();
   registerMachinesClasses();
   lib.registerClass<LocationClip>("krepsys_inside");
-  // The films of layer_main: the opening, the flights, the basket from outside and the ending.
-  for (const char* film : {"k1", "still3", "krepsys_out", "end_mc", "end_mc2", "end_mc3"})
+  // The films of layer_main still to come: the basket from outside and the ending.
+  for (const char* film : {"krepsys_out", "end_mc", "end_mc2", "end_mc3"})
     lib.registerClass<FilmClip>(film);
 
   addChapterAutomation();
