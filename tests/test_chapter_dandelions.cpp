@@ -52,6 +52,8 @@ class Dandelions : public ChapterFixture {
   }
   template <class T = mg::Clip>
   T* place(const char* cls, const char* instance, double x, double y) {
+    // The lady's place has its own dandelions: the one of that name makes way for the test's.
+    if (mg::Node* own = layer()->shownClip()->child(instance)) mg::Globals::instance().removeDisplayObject(own);
     auto c = mg::Library::instance().createClip(cls);
     c->name = instance;
     c->x = x;

@@ -93,7 +93,10 @@ TEST_P(ChapterDrag, WithTheDragSwitchedOffAPressMovesNothingButStillCountsAsATap
 TEST_P(ChapterDrag, TheTouchGateShowsTheIconHidesTheMaskAndClosesTheInventory) {
   auto* root = chapter();
   mg::Node* ico = root->topMenu()->child("ico_touch");
-  // Touch starts gated off.
+  // A new game starts at the opening film, whose first frame opens the gate (that the gate starts
+  // off is seen on a label whose clip leaves it alone, "still2"); closed again here.
+  EXPECT_EQ(get("touch"), "true");
+  root->touchEnabled(false);
   EXPECT_EQ(get("touch"), "false");
   EXPECT_FALSE(ico->visible);
   EXPECT_TRUE(mask()->visible);

@@ -31,7 +31,7 @@ struct Row {
 // clang-format off
 const Row kRows[] = {
   // label              bg        class            instance           child     play goNext             half touch drag saved
-  {"still",             "still",  "k1",            "",                "",       Y,   "",                n,   n,    Y,   Y},
+  {"still",             "still",  "k1",            "",                "",       n,   "",                n,   Y,    Y,   Y},
   {"still2",            "still2", "still2",        "",                "",       Y,   "",                n,   n,    n,   n},
   {"still3",            "",       "still3",        "pieva",           "",       Y,   "still4_intro",    n,   n,    Y,   n},
   {"still4_intro",      "still4", "still4",        "still4",          "intro",  n,   "",                n,   Y,    Y,   Y},
@@ -152,8 +152,9 @@ TEST_F(LocationMachine, GotoSceneTearsTheOldClipDownAndStopsItsSoundsButNotTheMe
   mg::NodeRef filmRef(film), particleRef(particle);
   // Held here so that they can be looked at after the teardown.
   mg::NodePtr filmHeld = filmRef.lock(), particleHeld = particleRef.lock();
-  // Sounds the film would have started: an endless one, an endless duplicate, a counted one.
-  ASSERT_TRUE(sounds().playSound("snoring_003", 0));
+  // Sounds of the film: its own endless snoring (from its first frame), an endless duplicate,
+  // a counted one.
+  ASSERT_TRUE(sounds().isPlaying("snoring_003"));
   auto dup = sounds().playSound("snoring_003", 0, true);
   ASSERT_TRUE(dup);
   // (one that the next film, "still2", does not start again at once)

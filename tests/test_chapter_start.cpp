@@ -45,7 +45,7 @@ TEST_F(ChapterStart, ANewSaveStartsAtStillOnceEverySoundIsLoadedAndTheMeadowLoop
   EXPECT_EQ(get("info goTo"), "still");
   EXPECT_EQ(layer()->shownClip()->className, "k1");
   EXPECT_EQ(get("label @chapter/layer_bg"), "still");
-  EXPECT_EQ(get("touch"), "false");
+  EXPECT_EQ(get("touch"), "true");  // the sleeping ladybug waits for the first poke
 
   // The cross-fade: the meadow loop rises from silence over 3 s while the start-screen loop falls.
   auto vol = [&](const char* key) { return sounds().effectiveVolume(key).value_or(-1); };

@@ -404,12 +404,13 @@ TEST_F(Ladybug, TheIntroLeavesNoWayOutUntilTheNextStill) {
   launch({.goTo = "still4_intro"});
   play();
   ASSERT_EQ(get("label @loc"), "intro");
-  // The arrows live on "still" only; the ladybug's button is hidden.
+  // The arrows live on "still" only; the intro film flies its own ladybug, so the avatar with its
+  // inventory button is not there either.
   EXPECT_EQ(get("exists @loc/arr_l"), "false");
   EXPECT_EQ(get("exists @loc/arr_r"), "false");
-  EXPECT_EQ(get("visible @loc/lb/butt"), "false");
+  EXPECT_EQ(get("exists @loc/lb"), "false");
   ok("tap-at 85 312");
-  ok("tap @loc/lb");
+  ok("tap @loc/intro_mc1/lb");
   EXPECT_EQ(get("label @loc"), "intro");
   EXPECT_FALSE(chapter()->lbMenu()->menuVisible);
   layer()->shownClip()->gotoAndStop("still");
