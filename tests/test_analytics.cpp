@@ -70,13 +70,15 @@ TEST_F(Analytics, EventsOfAHeadlessRunReachTheServerInOneBatchWithinFiveSeconds)
   EXPECT_EQ(got.headers["content-length"], std::to_string(got.body.size()));
   EXPECT_EQ(got.headers["content-type"], "application/x-ndjson");
   auto lines = linesOf(got.body);
-  ASSERT_EQ(lines.size(), 3u) << got.body;
+  // The opening film opens the touch gate on its first frame, and with it the first hint point.
+  ASSERT_EQ(lines.size(), 4u) << got.body;
   for (auto& l : lines) EXPECT_TRUE(mg::isJsonObject(l)) << l;
   EXPECT_EQ(lines[0], "{\"type\":\"startSession\",\"key\":\"" + AppSettings::instance().get("analytics_key") +
                           "\",\"time\":1800000000000}");
   EXPECT_NE(lines[1].find("\"name\":\"Start playing\",\"params\":{\"user\":\"1\"}"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("\"name\":\"No hints left\",\"params\":{\"hintsPoint\":\"4\"}"), std::string::npos);
-  EXPECT_EQ(queueFile().size(), 3u);  // on disk until the server has taken them
+  EXPECT_NE(lines[2].find("\"name\":\"New hint point reached: 1\""), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("\"name\":\"No hints left\",\"params\":{\"hintsPoint\":\"4\"}"), std::string::npos);
+  EXPECT_EQ(queueFile().size(), 4u);  // on disk until the server has taken them
   ASSERT_TRUE(tickUntilAnswered());
   EXPECT_EQ(queueFile().size(), 0u);
   EXPECT_EQ(client()->queued(), 0u);
@@ -204,7 +206,8 @@ TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
       work, "--automation --setting analytics_endpoint=http://127.0.0.1:" + std::to_string(Server::closedPort()), play);
   EXPECT_EQ(first.status, 0) << first.err;
   auto kept = linesOf(readFile(work / "storage" / "analytics.queue"));
-  ASSERT_EQ(kept.size(), 2u) << first.err;  // the session start and "Start playing"
+  // the session start, "Start playing" and the opening's first hint point
+  ASSERT_EQ(kept.size(), 3u) << first.err;
 
   Server server(200);
   auto second = gameprocess::runGame(work, "--automation --setting analytics_endpoint=" + server.url("/e"),
@@ -212,9 +215,10 @@ TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
   EXPECT_EQ(second.status, 0) << second.err;
   ASSERT_EQ(server.received().size(), 1u) << second.err;  // sent at the exit, before 5 s
   auto lines = linesOf(server.received()[0].body);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], kept[0]);
   EXPECT_EQ(lines[1], kept[1]);
+  EXPECT_EQ(lines[2], kept[2]);
   EXPECT_NE(lines[1].find("\"name\":\"Start playing\",\"params\":{\"user\":\"1\"}"), std::string::npos);
   EXPECT_EQ(readFile(work / "storage" / "analytics.queue"), "");
   fs::remove_all(work);
