@@ -201,8 +201,9 @@ TEST_F(Inventory, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensWithThe
   mg::Point finger = mg::Runtime::instance().input().mousePosition();
   EXPECT_TRUE(b.contains(finger)) << b.x << "," << b.y << " " << finger.x << "," << finger.y;
   mg::DebugLog::instance().mark();
-  ok("move 500 300");
-  ok("move 400 250");
+  // Up into the sky right of the ladybug, away from the lady.
+  ok("move 800 300");
+  ok("move 880 200");
   ok("release");
   EXPECT_FALSE(menu()->itemDragging);
   EXPECT_TRUE(chapter()->layersDragEnabled);

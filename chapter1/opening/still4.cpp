@@ -213,6 +213,8 @@ Still4::Still4() : Location(still4Plan()) {
   cue("ev", [this] {
     touch(true);
     closeWaysOut();
+    // In the chase every tap on the lady's blossom raises it: she does not chat now.
+    if (mg::Node* b2 = find("piene_lb/piene/b2")) b2->visible = false;
     if (auto* film = childAs<mg::Clip>("ev_mc1")) film->gotoAndPlay(1);
   });
 }
