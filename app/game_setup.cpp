@@ -168,6 +168,7 @@ mg::NodePtr createApplication(const mg::LaunchOptions& opts) {
   registerGameClasses();
   mg::loadClipLibrary();
   addAutomation();
+  mg::addNotificationQueries();
   auto root = mg::Library::instance().create<ApplicationRoot>(ApplicationRoot::kClassName);
   if (!root) return nullptr;
   root->name = "root";

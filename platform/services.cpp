@@ -19,35 +19,6 @@ namespace {
 
 constexpr const char* kAnalyticsQueueFile = "analytics.queue";
 
-std::string oneLine(std::string s) {
-  for (char& c : s)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  return s;
-}
-
-std::string paramsText(const ServiceParams& p) {
-  std::string out;
-  for (auto& [k, v] : p) {
-    if (!out.empty()) out += ';';
-    out += oneLine(k);
-    out += '=';
-    out += oneLine(v);
-  }
-  return out;
-}
-
-// The desktop shows no notifications; it keeps the scheduled ones in notifications.txt.
-class FileNotifications : public NotificationClient {
- protected:
-  void changed() override {
-    std::ostringstream o;
-    for (auto& [id, n] : scheduled())
-      o << oneLine(id) << '\t' << n.fireAtMs << '\t' << oneLine(n.title) << '\t' << oneLine(n.body) << '\t'
-        << paramsText(n.actionData) << '\n';
-    Files::writeAtomic(Files::instance().storagePath("notifications.txt"), o.str());
-  }
-};
-
 // The desktop has no push-messaging service to register with.
 class DesktopPush : public PushClient {
  public:
@@ -78,16 +49,6 @@ void AnalyticsClient::endSession() {
 void AnalyticsClient::logEvent(const std::string& name, const ServiceParams& params) {
   records_.push_back({"event", name, params});
   keep(records_.back());
-}
-
-void NotificationClient::schedule(const LocalNotification& n) {
-  scheduled_[n.id] = n;
-  changed();
-}
-
-void NotificationClient::cancel(const std::string& id) {
-  ++cancels_;
-  if (scheduled_.erase(id)) changed();
 }
 
 void AdvertClient::startSession(const std::string&, const std::string&) { ++sessions_; }
@@ -139,7 +100,7 @@ std::shared_ptr<AnalyticsClient> Services::createAnalytics(const std::string& en
 
 std::shared_ptr<NotificationClient> Services::createNotifications() const {
   std::shared_ptr<NotificationClient> n =
-      headless_ ? std::make_shared<NotificationClient>() : std::make_shared<FileNotifications>();
+      headless_ ? std::make_shared<NotificationClient>() : createDesktopNotifications();
   notifications_ = n;
   return n;
 }

@@ -1,7 +1,8 @@
 // The clients of the outside services: analytics, local notifications, interstitial adverts, the
 // device id, push messaging, web requests and opening an address. Each has a recorder that tests
-// and headless runs read; the desktop keeps analytics and notifications in files of the storage
-// directory. What the game does with them lives in the game; this is only the clients.
+// and headless runs read; the desktop keeps analytics in a file of the storage directory and
+// shows notifications through its notification service (platform/notifications.h). What the
+// game does with them lives in the game; this is only the clients.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/notifications.h"
 #include "platform/web_requests.h"
 
 namespace mg {
@@ -42,37 +44,6 @@ class AnalyticsClient {
  private:
   std::vector<Record> records_;
   bool running_ = false;
-};
-
-// One scheduled local notification.
-struct LocalNotification {
-  std::string id;
-  std::string title;
-  std::string body;
-  std::string actionLabel;
-  std::int64_t fireAtMs = 0;  // wall clock, ms since 1970
-  int badge = 0;
-  std::string iconKind;
-  ServiceParams actionData;
-};
-
-// Local notifications: schedule under an id (a later one with the same id replaces it), cancel
-// by id, and the "notificationAction" event when the player acts on one.
-class NotificationClient : public EventSource {
- public:
-  static constexpr const char* ActionEvent = "notificationAction";
-  virtual ~NotificationClient() = default;
-  virtual void schedule(const LocalNotification& n);
-  virtual void cancel(const std::string& id);
-  const std::map<std::string, LocalNotification>& scheduled() const { return scheduled_; }
-  int cancelCount() const { return cancels_; }
-
- protected:
-  virtual void changed() {}
-
- private:
-  std::map<std::string, LocalNotification> scheduled_;
-  int cancels_ = 0;
 };
 
 // Interstitial adverts. The desktop has none: supported() is false and show() only says so (an

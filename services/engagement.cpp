@@ -112,8 +112,14 @@ void Engagement::prepareLocalNotifications() {
   hint_1_used = used == 1 || used == 2;
   hint_2_used = used == 2;
   notification_1_used = notification_2_used = false;
-  double updated = looseNumber(attrText(info, "hintsUpdated"));
-  double id = looseNumber(attrText(info, "hintID"));
+  // Read as the load remembered them: a value that is not a number counts as 0, so a damaged
+  // counter does not pass for an update of the hint bar.
+  auto counter = [&](const char* name) {
+    double v = looseNumber(attrText(info, name));
+    return std::isfinite(v) ? std::trunc(v) : 0.0;
+  };
+  double updated = counter("hintsUpdated");
+  double id = counter("hintID");
   if (root_.hintsUpdated != updated && root_.hintID == id) {
     if (returnData == "hint_1") notification_1_used = true;
     if (returnData == "hint_2") notification_1_used = notification_2_used = true;
@@ -131,7 +137,7 @@ void Engagement::setLocalNotifications() {
   prepareLocalNotifications();
   if (notification_hint1.empty()) return;
   auto* manager = root_.notificationManager.get();
-  if (!manager) return;
+  if (!manager || !manager->supported()) return;
   std::int64_t now = mg::Runtime::instance().wallNow();
   auto remind = [&](const char* id, double delay, const std::string& body, const char* data) {
     mg::LocalNotification n;
@@ -152,7 +158,7 @@ void Engagement::setLocalNotifications() {
 }
 
 void Engagement::resetLocalNotifications() {
-  if (!root_.notificationManager) return;
+  if (!root_.notificationManager || !root_.notificationManager->supported()) return;
   for (const char* id : kReminderIds) root_.notificationManager->cancel(id);
 }
 

@@ -8,6 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libnotify-dev dbus-daemon dbus-bin dunst
   fonts-dejavu-core
   python3
   sox libsox-fmt-mp3 lame espeak-ng
