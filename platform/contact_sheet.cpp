@@ -17,9 +17,10 @@ namespace mg {
 
 namespace {
 
-// A whole number in decimal digits, small enough for a frame.
-std::optional<int> wholeNumber(const std::string& s) {
-  if (s.empty() || s.size() > 7 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+// A whole number in decimal digits, small enough for a frame; -1 when the text is none.
+// (A plain int rather than an optional: g++ 12 at -O2 warns falsely of the optional's payload.)
+int wholeNumber(const std::string& s) {
+  if (s.empty() || s.size() > 7 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::stoi(s);
 }
 
@@ -125,29 +126,29 @@ std::optional<std::vector<int>> parseFrameList(const std::string& list, int tota
       range = item.substr(0, slash);
       stepText = item.substr(slash + 1);
     }
-    std::optional<int> first, last, step = 1;
+    int first = -1, last = -1, step = 1;
     if (auto dash = range.find('-'); dash != std::string::npos) {
       first = wholeNumber(range.substr(0, dash));
       last = wholeNumber(range.substr(dash + 1));
     } else {
       first = last = wholeNumber(range);
-      if (!stepText.empty()) first.reset();  // a step needs a range
+      if (!stepText.empty()) first = -1;  // a step needs a range
     }
     if (!stepText.empty()) step = wholeNumber(stepText);
-    if (!first || !last || !step) {
+    if (first < 0 || last < 0 || step < 0) {
       error = "\"" + item + "\" is not a frame, a range A-B or a range with a step A-B/N";
       return std::nullopt;
     }
-    if (*step < 1 || *last < *first) {
+    if (step < 1 || last < first) {
       error = "\"" + item + "\" names no frames (a range runs upwards, a step is 1 or more)";
       return std::nullopt;
     }
-    if (*first < 1 || *last > totalFrames) {
-      error = "frame " + std::to_string(*first < 1 ? *first : *last) + " is outside the clip's frames 1-" +
+    if (first < 1 || last > totalFrames) {
+      error = "frame " + std::to_string(first < 1 ? first : last) + " is outside the clip's frames 1-" +
               std::to_string(totalFrames);
       return std::nullopt;
     }
-    for (int f = *first; f <= *last; f += *step) out.push_back(f);
+    for (int f = first; f <= last; f += step) out.push_back(f);
   }
   return out;
 }
