@@ -30,9 +30,9 @@ class OpeningScripts : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  int runScript(const std::string& script) {
+  int runScript(const std::string& script, const std::string& device = "desktop") {
     std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                      std::string(MG_BINARY_DIR) + "/mossglen' --headless --install '" + MG_BINARY_DIR +
+                      std::string(MG_BINARY_DIR) + "/mossglen' --headless --device " + device + " --install '" + MG_BINARY_DIR +
                       "' --storage '" + (dir_ / "storage").string() + "' --script '" + MG_SOURCE_DIR +
                       "/tests/scripts/" + script + "' > out.txt 2> err.txt";
     int st = std::system(cmd.c_str());
@@ -48,8 +48,13 @@ class OpeningScripts : public ::testing::Test {
 };
 
 TEST_F(OpeningScripts, ANewPlayerWakesTheLadybugFliesToTheLadyAndMeetsHer) {
-  EXPECT_EQ(runScript("opening_new_game.txt"), 0) << file("err.txt");
-  EXPECT_EQ(file("err.txt").find("unknown"), std::string::npos) << file("err.txt");
+  for (const char* device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(runScript("opening_new_game.txt", device), 0) << file("err.txt");
+    EXPECT_EQ(file("err.txt").find("unknown"), std::string::npos) << file("err.txt");
+    fs::remove_all(dir_ / "storage");
+    fs::create_directories(dir_ / "storage");
+  }
 }
 
 TEST_F(OpeningScripts, TheAppleBroughtToTheLadyMakesHerAskForAPineapple) {
