@@ -194,6 +194,7 @@ TEST_F(Hints, SpendingTheLastHintKeepsTheClockAndLogsThatNoneAreLeft) {
   EXPECT_EQ(get("info lastDeficitTime"), std::to_string(started));
   EXPECT_EQ(get("visible @top/hb/hb_content/txt_hint1"), "true");
   EXPECT_FALSE(buttonShown());
+  EXPECT_EQ(get("visible @top/hb/hb_content/ico_wait"), "true");  // the hourglass instead
   // The count-down replaces "You have no more hints." within the second.
   EXPECT_EQ(footer(), "You have no more hints. Come back in 20 minutes.");
   // 20 minutes later the hint comes back, and with it the button.
@@ -205,6 +206,7 @@ TEST_F(Hints, SpendingTheLastHintKeepsTheClockAndLogsThatNoneAreLeft) {
   runFor(1500);
   EXPECT_EQ(get("text @top/txt_hints"), "1");
   EXPECT_TRUE(buttonShown());
+  EXPECT_EQ(get("visible @top/hb/hb_content/ico_wait"), "false");
   EXPECT_EQ(caption(), "Get second hint");
   EXPECT_EQ(footer(), "You have 1 hint remaining");
 }

@@ -199,10 +199,17 @@ void HintsBox::constructHB() {
     if (caption) caption->setText(label, true);
     y += 30;
   };
+  mg::Node* wait = part("ico_wait");
+  if (wait) wait->visible = false;
   if (allowance == 0 && !(hintVisible1 && hintVisible2)) {
     y += 16;
     description->setText("You have no more hints.");
     button->visible = false;
+    // The hourglass says "later" to a child who cannot read the count-down beside it.
+    if (wait) {
+      wait->visible = true;
+      description->boxW = wait->x - kButtonGap;
+    }
   } else if (hintVisible2) {
     y += 16;
     description->setText("You can't use more hints at the moment.");
@@ -216,6 +223,7 @@ void HintsBox::constructHB() {
   description->y = descriptionY_ =
       button->visible ? y + 12 + std::max(0.0, (kButtonPill - textHeight(description)) / 2) : y;
   button->y = buttonY_ = y + 12;
+  if (wait) wait->y = y - 4;
   y += 20;
   // 8.
   if (bgInTween) bgInTween->kill();
