@@ -45,11 +45,19 @@ std::string nested(int levels) {
 TEST_F(HardeningTest, ASceneWithoutAnIdIsFollowedAcrossEverySlotChange) {
   // The scene handle was moved to a new document only when its id was not empty: after two
   // slot changes it pointed into a freed document (heap-use-after-free under the sanitizer).
-  for (const char* scene : {"<scene sceneURL=\"data/scene1_1.clip\" />", "<scene sceneID=\"\" sceneURL=\"x\" />"}) {
-    writeFile(slotFile(1), std::string("<data><info currentScene=\"\" goTo=\"still\" playerName=\"Kid\" />"
-                                       "<scenes>") + scene + "</scenes></data>");
+  struct Case { std::string document; const char* afterPlay; };
+  const Case cases[] = {
+      {"<data><info currentScene=\"\" goTo=\"still\" playerName=\"Kid\" /><scenes>"
+       "<scene sceneURL=\"data/scene1_1.clip\" /></scenes></data>", nullptr},
+      {"<data><info currentScene=\"1_intro\" goTo=\"still\" playerName=\"Kid\" /><scenes>"
+       "<scene sceneID=\"1_intro\" sceneURL=\"data/scene1_intro.clip\" /></scenes></data>",
+       "set attr sceneID \"\""},  // the handle's own element loses its id
+  };
+  for (auto& c : cases) {
+    writeFile(slotFile(1), c.document);
     startLoaded();
     playAndBack();
+    if (c.afterPlay) ok(c.afterPlay);
     game().nextSlot();
     tick(2);
     game().previousSlot();
