@@ -53,6 +53,8 @@ void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile 
   stopHook = nullptr;
   exitRequested_ = false;
   stageSize_ = {1280, 720};
+  passes_ = {};
+  ticksArePasses_ = true;
 }
 
 std::int64_t Runtime::wallNow() const {
@@ -157,6 +159,7 @@ void Runtime::post(std::function<void()> fn) {
 }
 
 void Runtime::tick() {
+  if (ticksArePasses_) passes_.begin();
   ++tickCount_;
   nowMs_ = static_cast<double>(tickCount_) * frameMs();
   if (pollHook) pollHook();
@@ -173,6 +176,7 @@ void Runtime::tick() {
   runTickHandlers();
   runTimelines();
   if (renderHook) renderHook();
+  if (ticksArePasses_) passes_.end();
 }
 
 void Runtime::runTicks(int n) {

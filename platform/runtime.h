@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/loop_passes.h"
 #include "platform/node.h"
 
 namespace mg {
@@ -102,6 +103,11 @@ class Runtime {
   // The run's own check at the start of every tick, before input (a headless run's stop signal).
   std::function<void()> stopHook;
 
+  // The main loop's passes. Headless each tick is one pass (its wait for sound loads included);
+  // the window times its own passes (events, ticks and drawing) and turns that off.
+  LoopPasses& passes() { return passes_; }
+  void setTicksArePasses(bool on) { ticksArePasses_ = on; }
+
  private:
   Runtime();
   void runTimers();
@@ -122,6 +128,8 @@ class Runtime {
   PlatformHooks hooks_;
   bool exitRequested_ = false;
   Point stageSize_{1280, 720};
+  LoopPasses passes_;
+  bool ticksArePasses_ = true;
 
   struct Timer {
     TimerId id;

@@ -160,6 +160,14 @@ std::optional<std::string> Automation::query(const std::string& q, std::string& 
   if (auto it = queries_.find(name); it != queries_.end()) return it->second(arg, error);
   // The runtime's own clock, in milliseconds since the start (a soak measures its run by it).
   if (name == "now") return fmt(Runtime::instance().now());
+  // Wall-clock milliseconds of the longest pass of the main loop since the last mark.
+  if (name == "longest-frame") {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(3);
+    o << Runtime::instance().passes().longestMs();
+    return o.str();
+  }
   static const std::vector<std::string> nodeQueries{"frame", "label", "visible", "alpha", "x", "y", "exists", "text",
                                                     "width", "height", "scaleX", "scaleY", "rotation",
                                                     "bounds"};
@@ -440,6 +448,7 @@ std::string Automation::run(const std::vector<std::string>& w) {
   if (cmd == "until") return compare(w, 1, true);
   if (cmd == "mark") {
     DebugLog::instance().mark();
+    rt.passes().mark();
     return "ok";
   }
   if (cmd == "screenshot") {

@@ -167,7 +167,10 @@ class Window {
     const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double backlog = 0;
+    // A pass is the work from waking up to the next sleep: events, ticks, drawing.
+    rt.setTicksArePasses(false);
     while (running_ && !rt.exitRequested()) {
+      rt.passes().begin();
       pumpEvents();
       bool ranCommand = false;
       if (!runAutomationLine(ranCommand)) break;
@@ -187,11 +190,14 @@ class Window {
       if (!running_) break;
       if (ticks > 0 || redraw_) {
         render();
+        rt.passes().end();
       } else {
         // Nothing changes between ticks: sleep until the next one or an event.
+        rt.passes().end();
         SDL_WaitEventTimeout(nullptr, std::max(1, int(step - backlog)));
       }
     }
+    rt.passes().end();
     return status_;
   }
 
@@ -309,10 +315,13 @@ class Window {
       exitAfterTick();
       pumpEvents();
       render();
+      // Each paced tick of a command is a pass of its own; the pacing is the sleep between.
+      rt.passes().end();
       ++paceTicks;
       double due = paceTicks * rt.frameMs();
       double spent = double(SDL_GetPerformanceCounter() - paceStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
       if (due > spent) SDL_Delay(static_cast<Uint32>(due - spent));
+      rt.passes().begin();
     };
     std::string answer = au.execute(*line);
     rt.renderHook = nullptr;
