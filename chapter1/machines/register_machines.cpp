@@ -4,6 +4,7 @@
 #include "chapter1/machines/still7.h"
 #include "chapter1/machines/still8.h"
 #include "chapter1/machines/still9.h"
+#include "chapter1/machines/stones.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -14,6 +15,7 @@ void registerMachinesClasses() {
   lib.registerClass<Still7>(Still7::kClassName);
   lib.registerClass<Still8>(Still8::kClassName);
   lib.registerClass<Still9>(Still9::kClassName);
+  registerStones();
 }
 
 }  // namespace mossglen
