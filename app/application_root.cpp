@@ -150,6 +150,12 @@ void ApplicationRoot::formatStage() {
 }
 
 void ApplicationRoot::setQuality() {
+  // The window counts the frames it really drew against real time: its ticks keep their pace
+  // by catching up, so counting them would always give the configured rate. Headless counts
+  // ticks against its own clock.
+  auto& hooks = mg::Runtime::instance().hooks();
+  probeFrames_.reset();
+  if (hooks.framesDrawn && hooks.realMs) probeFrames_ = ProbeStart{hooks.framesDrawn(), hooks.realMs()};
   addEventListener(mg::ev::EnterFrame, this, &ApplicationRoot::onFrameCounted);
   mg::Runtime::instance().setTimeout(kProbeMs, handle(), [this] { onTimer(); });
 }
@@ -159,6 +165,11 @@ void ApplicationRoot::onFrameCounted() { ++FPS_count; }
 void ApplicationRoot::onTimer() {
   auto& rt = mg::Runtime::instance();
   FPS = static_cast<int>(std::lround(FPS_count / 3.0));
+  auto& hooks = rt.hooks();
+  if (probeFrames_ && hooks.framesDrawn && hooks.realMs) {
+    double seconds = (hooks.realMs() - probeFrames_->realMs) / 1000;
+    if (seconds > 0) FPS = static_cast<int>(std::lround(double(hooks.framesDrawn() - probeFrames_->frames) / seconds));
+  }
   FPS_count = 0;
   if (FPS < rt.frameRate() - kProbeTolerance) {
     mg::debugLog("frame rate " + std::to_string(FPS) + ": render quality low");

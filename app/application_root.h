@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/save_document.h"
@@ -90,6 +91,13 @@ class ApplicationRoot : public mg::Clip {
   void loadStopped();
 
   void flushAnalytics();  // once per run, at the end
+
+  // The window's frame count and real time when the probe started.
+  struct ProbeStart {
+    long frames;
+    double realMs;
+  };
+  std::optional<ProbeStart> probeFrames_;
 
   std::unique_ptr<Engagement> engagement_;
   bool analyticsFlushed_ = false;

@@ -58,7 +58,13 @@ void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile 
 }
 
 std::int64_t Runtime::wallNow() const {
+  if (hooks_.wallClock) return hooks_.wallClock() + static_cast<std::int64_t>(wallOffsetMs_);
   return wallStartMs_ + static_cast<std::int64_t>(nowMs_ + wallOffsetMs_);
+}
+
+std::function<std::int64_t()> realWallClock(std::int64_t startMs, std::function<std::int64_t()> machineClock) {
+  std::int64_t shift = startMs ? startMs - machineClock() : 0;
+  return [shift, clock = std::move(machineClock)] { return clock() + shift; };
 }
 
 double Runtime::random() {

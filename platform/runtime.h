@@ -42,7 +42,15 @@ struct PlatformHooks {
   std::function<void(const std::string&)> openUrl;
   std::function<void(bool)> textInput;  // start or stop taking typed text
   std::function<void()> onResize;       // set by the game: the stage size changed, fit again
+  // The window's real clocks; headless has none and keeps its virtual time.
+  std::function<std::int64_t()> wallClock;  // ms since 1970, as the machine's clock says
+  std::function<double()> realMs;            // a steady clock in ms, for measuring
+  std::function<long()> framesDrawn;         // frames shown on the screen so far
 };
+
+// The wall clock of a window: the machine's own time, or when the run was given a start time
+// (--now), that time moved on by the machine's clock. Sleeps and stalls of the machine count.
+std::function<std::int64_t()> realWallClock(std::int64_t startMs, std::function<std::int64_t()> machineClock);
 
 using TimerId = std::uint64_t;
 
@@ -57,7 +65,9 @@ class Runtime {
   double frameRate() const { return frameRate_; }
   double frameMs() const { return 1000.0 / frameRate_; }
   double now() const { return nowMs_; }          // ms since start
-  std::int64_t wallNow() const;                  // ms since 1970
+  // ms since 1970: the window's real wall clock when it has one, else the start plus the ticks;
+  // either way plus what advanceWallClock added.
+  std::int64_t wallNow() const;
   void advanceWallClock(double ms) { wallOffsetMs_ += ms; }
   long tickCount() const { return tickCount_; }
   double random();                               // uniform in [0, 1)

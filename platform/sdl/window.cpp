@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/headless/automation.h"
 #include "platform/input.h"
+#include "platform/paths.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
 #include "platform/sound_device.h"
@@ -127,8 +128,11 @@ class Window {
     sdlStarted_ = false;
   }
 
-  void installHooks() {
+  void installHooks(const LaunchOptions& opts) {
     auto& h = Runtime::instance().hooks();
+    h.wallClock = realWallClock(opts.nowMs, &realWallClockMs);
+    h.realMs = [] { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); };
+    h.framesDrawn = [this] { return framesDrawn_; };
     h.exitApp = [this] { running_ = false; };
     h.setIdleMode = [](IdleMode m) {
       if (m == IdleMode::KeepAwake) SDL_DisableScreenSaver();
@@ -155,7 +159,7 @@ class Window {
     auto& rt = Runtime::instance();
     installTextMeasurer(Files::instance().installDir());
     installHeadlessScreenshots();
-    installHooks();
+    installHooks(opts);
     // The window plays through the machine's audio device (silence when it has none).
     openSoundDevice(true);
     if (NodePtr root = makeRoot(opts)) rt.stage().addChild(root);
@@ -205,6 +209,7 @@ class Window {
   void render() {
     renderer_->renderStage(Runtime::instance().stage());
     SDL_RenderPresent(sdl_);
+    ++framesDrawn_;
     redraw_ = false;
     updateCursor();
   }
@@ -347,6 +352,7 @@ class Window {
   bool active_ = true;
   bool handShown_ = false;
   long exitPostedAt_ = -1;
+  long framesDrawn_ = 0;
   int status_ = 0;
   std::vector<std::string> script_;
   size_t nextScriptLine_ = 0;
