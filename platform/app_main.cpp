@@ -13,6 +13,39 @@ namespace mg {
 
 std::function<void(const LaunchOptions&)> headlessSetupHook;
 
+std::string applicationVersion = "mossglen";
+
+const char* launchUsage() {
+  return "usage: mossglen [OPTIONS]\n"
+         "  --headless               no window, a virtual clock; alone it reads automation commands on standard input\n"
+         "  --storage DIR            where the save documents and the settings store live\n"
+         "  --install DIR            where the game's files are (default: next to the executable)\n"
+         "  --device desktop|phone   the device profile (default desktop)\n"
+         "  --size WxH               window or headless screen size in pixels, 64 to 16384 a side (default 1280x720)\n"
+         "  --fullscreen             a full-screen window\n"
+         "  --seed N                 the seed of the random numbers (default 1)\n"
+         "  --now TIME               the wall clock at start, e.g. 2026-12-23T10:00:00Z\n"
+         "  --setting NAME=VALUE     replaces a value of the install's settings file for this run\n"
+         "  --script FILE            runs automation commands from a file\n"
+         "  --automation             reads automation commands on standard input\n"
+         "  --help                   this text\n"
+         "  --version                the game's version\n";
+}
+
+std::optional<std::pair<int, int>> parseScreenSize(std::string_view text) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = parseWholeNumber(text.substr(0, x));
+  auto h = parseWholeNumber(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  auto inRange = [](std::uint64_t v) { return v >= std::uint64_t(kMinScreenSide) && v <= std::uint64_t(kMaxScreenSide); };
+  if (!inRange(*w) || !inRange(*h)) return std::nullopt;
+  return std::pair<int, int>{int(*w), int(*h)};
+}
+
+std::string resolvedInstallDir(const LaunchOptions& o) { return o.installDir.empty() ? executableDir() : o.installDir; }
+std::string resolvedStorageDir(const LaunchOptions& o) { return o.storageDir.empty() ? defaultStorageDir() : o.storageDir; }
+
 bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -39,11 +72,14 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
       }
     } else if (a == "--size") {
       if (!value(v)) return false;
-      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64 ||
-          o.width > 16384 || o.height > 16384) {
-        error = "--size is WIDTHxHEIGHT, e.g. 1280x720";
+      auto size = parseScreenSize(v);
+      if (!size) {
+        error = "--size is WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreenSide) + " to " +
+                std::to_string(kMaxScreenSide) + ", e.g. 1280x720; not " + v;
         return false;
       }
+      o.width = size->first;
+      o.height = size->second;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       auto seed = parseWholeNumber(v);
@@ -70,12 +106,11 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
       }
       o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--help" || a == "-h") {
-      error = "usage: mossglen [--headless] [--storage DIR] [--install DIR] [--device desktop|phone] "
-              "[--size WxH] [--fullscreen] [--seed N] [--now ISO-8601] [--setting NAME=VALUE] "
-              "[--script FILE | --automation]";
-      return false;
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else {
-      error = "unknown option " + a;
+      error = "unknown option " + a + "\n" + launchUsage();
       return false;
     }
   }
@@ -94,10 +129,8 @@ void prepareRuntime(const LaunchOptions& o) {
   std::int64_t now = o.nowMs ? o.nowMs : realWallClockMs();
   Runtime::instance().reset(o.seed, now, profile);
   Runtime::instance().setStageSize({double(o.width), double(o.height)});
-  std::string install = o.installDir.empty() ? executableDir() : o.installDir;
-  std::string storage = o.storageDir.empty() ? defaultStorageDir() : o.storageDir;
-  Files::instance().setInstallDir(install);
-  Files::instance().setStorageDir(storage);
+  Files::instance().setInstallDir(resolvedInstallDir(o));
+  Files::instance().setStorageDir(resolvedStorageDir(o));
 }
 
 std::vector<std::string> loadClipLibrary() {

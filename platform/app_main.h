@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +23,25 @@ struct LaunchOptions {
   std::int64_t nowMs = 0;   // wall clock at start; 0 = the real time
   std::string scriptFile;
   bool automation = false;
+  bool help = false;     // --help: the usage on standard output, nothing more
+  bool version = false;  // --version: the version on standard output, nothing more
   // --setting NAME=VALUE: replaces a value of the install's settings file for this run.
   std::vector<std::pair<std::string, std::string>> settings;
 };
+
+// The screen sizes --size takes, in pixels on each side.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 16384;
+
+// The usage text, one option a line.
+const char* launchUsage();
+// What --version prints; the game sets it before runApplication.
+extern std::string applicationVersion;
+// "1280x720": both sides whole numbers in range, nothing else in the text.
+std::optional<std::pair<int, int>> parseScreenSize(std::string_view text);
+// The folders the options name, or the defaults.
+std::string resolvedInstallDir(const LaunchOptions& o);
+std::string resolvedStorageDir(const LaunchOptions& o);
 
 // Parses the command line; returns false with a message in `error` on bad options.
 bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string& error);

@@ -3,6 +3,7 @@
 #include "platform/app_main.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/startup_checks.h"
 
 namespace mg {
 
@@ -10,8 +11,21 @@ int runApplication(int argc, char** argv, RootFactory makeRoot) {
   LaunchOptions o;
   std::string error;
   if (!parseLaunchOptions(argc, argv, o, error)) {
-    std::cerr << error << "\n";
-    return error.rfind("usage", 0) == 0 ? 0 : 2;
+    std::cerr << "mossglen: " << error << "\n";
+    return 2;
+  }
+  if (o.help) {
+    std::cout << launchUsage();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << applicationVersion << "\n";
+    return 0;
+  }
+  // Nothing starts that could not keep its saves or find its files.
+  if (auto problem = startUpProblem(o)) {
+    std::cerr << "mossglen: " << *problem << "\n";
+    return 1;
   }
   if (!o.headless && !displayAvailable()) {
     std::cerr << "mossglen: no display found, running headless\n";

@@ -2,6 +2,7 @@
 // SDL events as runtime input and lifecycle events, and the platform hooks.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/sound_device.h"
 #include "platform/sdl/event_translator.h"
 #include "platform/sdl/renderer.h"
+#include "platform/startup_checks.h"
 
 namespace mg {
 
@@ -78,6 +80,13 @@ class Window {
       return false;
     }
     sdlStarted_ = true;
+    // A display that does not answer makes SDL fall back to a driver that shows nothing: the
+    // game would run on with no window, for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (auto refusal = windowDriverRefusal(driver ? driver : "", std::getenv("DISPLAY"))) {
+      std::cerr << "mossglen: " << *refusal << "\n";
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) debugLog(std::string("no audio: ") + SDL_GetError());
     // The sound device is opened here, once SDL's audio is up (by the sound code).
 
