@@ -123,10 +123,10 @@ void addAutomation() {
   });
   // set attr NAME VALUE / set info NAME VALUE: changes the loaded document in memory.
   au.addCommand("set", [](const std::vector<std::string>& w) -> std::string {
-    if (w.size() < 3 || (w[1] != "attr" && w[1] != "info")) return "pass";
+    if (w.size() < 2 || (w[1] != "attr" && w[1] != "info")) return "error set needs attr or info, a name and a value";
+    if (w.size() < 4) return "error set " + w[1] + " needs a name and a value";
     GameController* g = controller();
     if (!g) return "error the game is not running";
-    if (w.size() < 4) return "error set " + w[1] + " needs a name and a value";
     std::string value;
     for (size_t i = 3; i < w.size(); ++i) value += (i > 3 ? " " : "") + w[i];
     pugi::xml_node n = w[1] == "info" ? g->infoNode

@@ -354,6 +354,8 @@ std::string Automation::run(const std::vector<std::string>& w) {
   }
   if (cmd == "press" || cmd == "move") {
     Point p;
+    // One number alone is half a point, not a path.
+    if (w.size() == 2 && number(w[1])) return "error " + cmd + " needs a path or x y, not one number";
     if (w.size() == 2) {
       std::string err;
       auto c = center(w[1], err);
@@ -408,6 +410,8 @@ std::string Automation::run(const std::vector<std::string>& w) {
   }
   if (cmd == "type") {
     if (w.size() < 2) return "error type needs text";
+    // Typed text with no field to take it would be lost without a word.
+    if (!rt.input().focus()) return "error type needs a focused text field: tap one first";
     InputEvent e{InputEvent::Kind::Text};
     e.text = join(w, 1);
     rt.input().post(e);
@@ -440,6 +444,7 @@ std::string Automation::run(const std::vector<std::string>& w) {
     return v ? "ok " + *v : "error " + err;
   }
   if (cmd == "expect" && w.size() >= 2 && w[1] == "logged") {
+    if (w.size() < 3) return "error expect logged needs the text to look for";
     std::string text = join(w, 2);
     if (DebugLog::instance().sinceMark().find(text) != std::string::npos) return "ok";
     return "error not logged since the mark: " + text;
@@ -447,6 +452,7 @@ std::string Automation::run(const std::vector<std::string>& w) {
   if (cmd == "expect") return compare(w, 1, false);
   if (cmd == "until") return compare(w, 1, true);
   if (cmd == "mark") {
+    if (w.size() != 1) return "error mark takes no words after it";
     DebugLog::instance().mark();
     rt.passes().mark();
     return "ok";
@@ -475,6 +481,7 @@ std::string Automation::run(const std::vector<std::string>& w) {
     return out;
   }
   if (cmd == "quit") {
+    if (w.size() != 1) return "error quit takes no words after it";
     ended_ = true;
     return "ok";
   }
