@@ -2,9 +2,11 @@
 // --version answer on standard output. And the window build's refusal of SDL's drivers that
 // show nothing.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 #include <fstream>
@@ -71,7 +73,9 @@ TEST_F(StartUp, HelpVersionAndUnknownOptions) {
   GameRun help = game("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, mg::launchUsage());
-  for (const char* option : {"--storage DIR", "--install DIR", "--size WxH", "--script FILE", "--automation", "--version"})
+  for (const char* option : {"--headless", "--storage DIR", "--install DIR", "--device desktop|phone", "--size WxH",
+                             "--fullscreen", "--seed N", "--now TIME", "--setting NAME=VALUE", "--script FILE",
+                             "--automation", "--help", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(fs::is_empty(dir_ / "run" / "storage"));
 
@@ -124,6 +128,23 @@ TEST(WindowDriver, TheDriversThatShowNothingAreRefused) {
   EXPECT_EQ(mg::windowDriverRefusal("offscreen", ":99"), "cannot open a window on DISPLAY=:99; use --headless");
   EXPECT_EQ(mg::windowDriverRefusal("dummy", ":0"), "cannot open a window on DISPLAY=:0; use --headless");
   EXPECT_EQ(mg::windowDriverRefusal("", nullptr), "cannot open a window on DISPLAY=(not set); use --headless");
+}
+
+// The window build on a display that does not answer: SDL falls back to its off-screen driver,
+// and the game must stop with the message instead of running on with no window.
+TEST_F(StartUp, AWindowOnADisplayThatDoesNotAnswerIsRefused) {
+  fs::path storage = dir_ / "storage";
+  fs::create_directories(storage);
+  std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4321 SDL_AUDIODRIVER=dummy timeout 60 " +
+                    std::string(MG_BINARY_DIR) + "/mossglen --install " + MG_BINARY_DIR + " --storage " +
+                    storage.string() + " </dev/null 2>" + (dir_ / "err.txt").string();
+  int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1) << "124 is the time limit: the game ran on without a window";
+  std::string err = gameprocess::readAll(dir_ / "err.txt");
+  EXPECT_NE(err.find("mossglen: cannot open a window on DISPLAY=:4321; use --headless\n"), std::string::npos) << err;
+  for (auto& entry : fs::directory_iterator(storage))
+    EXPECT_EQ(entry.path().filename(), "mossglen.lock") << "no save is written";
 }
 
 }  // namespace
