@@ -375,6 +375,12 @@ TEST_F(Hints, TheLongestHintsStayOnABoardThatFitsTheScreen) {
     double screenBottom = size.second;
     EXPECT_GE(board.y, button.y + button.h - 1);  // below the bar's buttons
     EXPECT_LE(board.y + board.h, screenBottom);   // and wholly on the screen
+    // The board's bulb leaves the bar's count in sight, so the child sees it drop at each hint.
+    mg::Rect bulb = node("@top/hb/bg/badge")->bounds(nullptr);
+    mg::Rect count = node("@top/count_badge")->bounds(nullptr);
+    EXPECT_TRUE(bulb.x + bulb.w <= count.x || count.x + count.w <= bulb.x || bulb.y + bulb.h <= count.y ||
+                count.y + count.h <= bulb.y)
+        << "the board's bulb covers the count";
     for (const char* part : {"txt_title", "txt_hint1", "txt_hint2", "txt_description"}) {
       mg::Rect r = node(std::string("@top/hb/hb_content/") + part)->bounds(nullptr);
       EXPECT_LE(r.y + r.h, board.y + board.h) << part;

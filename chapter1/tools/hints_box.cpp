@@ -21,8 +21,9 @@ namespace {
 constexpr double kCanvasWidth = 1080;
 constexpr double kBoardWidth = 900;
 constexpr double kContentX = 44, kContentY = 40, kContentWidth = 812;
-constexpr double kButtonGap = 22;
-constexpr double kButtonPill = 78;  // the button's drawn pill, without its shadow  // between the description and the button beside it
+constexpr double kButtonGap = 22;   // between the description and the button beside it
+constexpr double kButtonPill = 78;  // the button's drawn pill, without its shadow
+constexpr double kWaitIcon = 90;    // the hourglass drawing
 constexpr double kTopSlice = 50, kMidSlice = 20, kBottomSlice = 60;
 constexpr double kBoardFrame = 80;   // board height beyond the inner height
 constexpr double kScreenMargin = 8;  // kept free below the board
@@ -219,11 +220,13 @@ void HintsBox::constructHB() {
   } else {
     offer(allowance == 1 ? "You have 1 hint remaining" : "You have 2 hints remaining", "Get first hint");
   }
-  // 7. Beside the button the description is centred on the button's pill.
-  description->y = descriptionY_ =
-      button->visible ? y + 12 + std::max(0.0, (kButtonPill - textHeight(description)) / 2) : y;
-  button->y = buttonY_ = y + 12;
-  if (wait) wait->y = y - 4;
+  // 7. The footer is one band where the button's pill lies: the description is centred on it
+  // with or without the button, and the hourglass too, so a footer without a button does not
+  // hug the vine above a band of empty board.
+  const double band = y + 12;
+  description->y = descriptionY_ = band + std::max(0.0, (kButtonPill - textHeight(description)) / 2);
+  button->y = buttonY_ = band;
+  if (wait) wait->y = band + (kButtonPill - kWaitIcon) / 2;
   y += 20;
   // 8.
   if (bgInTween) bgInTween->kill();
