@@ -1,5 +1,6 @@
-// The reminders of the background: the scripted round through the real executable on a phone,
-// the absence rules as one table in the whole game, and the notification service's recorder.
+// The reminders of the background: the scripted rounds through the real executable on a phone
+// (the hints and the background, the allowance's refill), the absence rules and what each point
+// sends as tables in the whole game, and the notification service's recorder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/application_root.h"
+#include "app/progress.h"
 #include "chapter1/tools/hint_texts.h"
 #include "game_process.h"
 #include "platform/notifications.h"
@@ -30,12 +32,13 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// A slot file at the lady's location with the ladybug awake.
-void writeLadySave(const fs::path& storage) {
+// A slot file at the lady's location with the ladybug awake, and these hints left if given.
+void writeLadySave(const fs::path& storage, const char* hintsCurrently = nullptr) {
   fs::create_directories(storage);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((std::string(MG_BINARY_DIR) + "/defaultData.xml").c_str()));
   doc.child("data").child("info").attribute("goTo").set_value("still4");
+  if (hintsCurrently) doc.child("data").child("info").append_attribute("hintsCurrently") = hintsCurrently;
   doc.child("data").child("scenes").find_child_by_attribute("sceneID", "1_intro").append_attribute("bug_awakened") = "1";
   ASSERT_TRUE(doc.save_file((storage / "data1.xml").c_str(), "  ", pugi::format_default | pugi::format_no_declaration));
 }
@@ -85,6 +88,17 @@ TEST(ReminderScript, TheFirstHintAndTheBackgroundLeaveThreeRemindersThatComingBa
     EXPECT_EQ(body, second) << w.id;
   }
   EXPECT_NE(r.err.find("logEvent Hint used: 2 - 1"), std::string::npos);
+  fs::remove_all(work);
+}
+
+TEST(ReminderScript, TheLastHintSpentIsRefilledEveryHalfHourUpToThree) {
+  fs::path work = fs::temp_directory_path() / ("mossglen-allowance-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  writeLadySave(work / "storage", "1");
+  gameprocess::GameRun r = gameprocess::runGame(
+      work, "--device phone --script " + std::string(MG_SOURCE_DIR) + "/tests/scripts/hints_allowance.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("logEvent No hints left"), std::string::npos);
   fs::remove_all(work);
 }
 
@@ -155,6 +169,60 @@ TEST_F(Absence, TimeAwayDecidesWhichReminderCountsAsSeen) {
       std::string n1 = get("notification notification_1");
       EXPECT_EQ(n1.substr(14, 6), c.firstCarries) << n1;
     }
+    TearDown();
+  }
+}
+
+TEST_F(Absence, TheRevealedHintsAndThePointDecideWhichRemindersGoOut) {
+  using Attrs = std::vector<std::pair<std::string, std::string>>;
+  Attrs solved;
+  for (Attr m : kMilestones) solved.emplace_back(name(m), "1");
+  struct Case {
+    const char* what;
+    bool play;        // into the chapter at the lady's place before leaving, or left on the start screen
+    Attrs scene;      // set in the loaded document before Play
+    const char* pending;
+    const char* first;  // reminder 1's data and body, or ""
+    const char* hintID; // the point the hint bar wrote to info ("" when it has not run)
+  };
+  const std::string n1 = hintTexts(2).n1, n2 = hintTexts(2).n2;
+  const std::string firstText = "hint_1 " + n1, secondText = "hint_2 " + n2;
+  const Case cases[] = {
+      {"no hint point reached yet", false, {}, "", "", ""},
+      {"nothing opened", true, {{"bug_awakened", "1"}}, "notification_1 notification_2 notification_3",
+       firstText.c_str(), "2"},
+      {"the first hint opened", true, {{"bug_awakened", "1"}, {"hbCurrentID", "2"}, {"hintsUsed", "1"}},
+       "notification_1 notification_2 notification_3", secondText.c_str(), "2"},
+      {"both hints opened", true, {{"bug_awakened", "1"}, {"hbCurrentID", "2"}, {"hintsUsed", "2"}},
+       "notification_2 notification_3", "", "2"},
+      {"the chapter solved: point 16 has no reminder texts", true, solved, "", "", "16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    chaptertest::Launch l;
+    l.device = "phone";
+    l.goTo = "still4";
+    launch(l);
+    for (auto& [k, v] : c.scene) ok("set attr " + k + " " + v);
+    if (c.play) play();
+    runFor(1000);
+    ok("clock +1h");  // the store's time is the time of leaving, not of the start
+    ok("app deactivate");
+    EXPECT_EQ(get("info hintID"), c.hintID);
+    EXPECT_EQ(get("notifications"), c.pending);
+    if (*c.first) {
+      EXPECT_EQ(get("notification notification_1").substr(14), c.first);
+    }
+    for (const char* id : {"notification_2", "notification_3"}) {
+      if (std::string(c.pending).find(id) != std::string::npos) {
+        EXPECT_EQ(get(std::string("notification ") + id).substr(14), secondText) << id;
+      }
+    }
+    // The bookkeeping is written whether or not anything went out.
+    EXPECT_EQ(get("store local_notifications_time"), std::to_string(mg::Runtime::instance().wallNow()));
+    EXPECT_EQ(get("store local_notifications_user"), "1");
+    EXPECT_EQ(get("store local_notification_1_used"), "false");
+    EXPECT_EQ(get("store local_notification_2_used"), "false");
     TearDown();
   }
 }
