@@ -46,10 +46,10 @@ const Row kRows[] = {
   {"i_krepsi_end",      "",       "still3",        "pieva",           "end",    Y,   "i_krepsi2_end",   n,   n,    n,   Y},
   {"i_krepsi2",         "",       "krepsys_out",   "krepsys_outside", "",       Y,   "krepsys_fly_in",  n,   Y,    Y,   Y},
   {"i_krepsi2_end",     "",       "krepsys_out",   "krepsys_outside", "end",    Y,   "krepsys_end",     n,   n,    Y,   Y},
-  {"krepsys_still",     "",       "krepsys_inside","krepsys",         "still",  n,   "",                n,   n,    Y,   Y},
+  {"krepsys_still",     "",       "krepsys_inside","krepsys",         "still",  n,   "",                n,   Y,    Y,   Y},
   {"krepsys_end",       "",       "krepsys_inside","krepsys",         "end",    n,   "",                n,   n,    Y,   Y},
-  {"krepsys_fly_in",    "",       "krepsys_inside","krepsys",         "fly_in", n,   "",                n,   n,    Y,   Y},
-  {"krepsys_fly_out",   "",       "krepsys_inside","krepsys",         "fly_out",n,   "",                n,   n,    Y,   n},
+  {"krepsys_fly_in",    "",       "krepsys_inside","krepsys",         "fly_in", n,   "",                n,   Y,    Y,   Y},
+  {"krepsys_fly_out",   "",       "krepsys_inside","krepsys",         "fly_out",n,   "",                n,   Y,    Y,   n},
   {"is_krepsio",        "",       "krepsys_out",   "krepsys_outside", "out",    Y,   "is_krepsio2",     n,   Y,    Y,   Y},
   {"is_krepsio_end",    "",       "krepsys_out",   "krepsys_outside", "end2",   Y,   "is_krepsio2_end", n,   n,    n,   n},
   {"is_krepsio2",       "",       "still3",        "pieva",           "left",   Y,   "still4_from_r",   n,   Y,    Y,   Y},
@@ -132,7 +132,10 @@ TEST_P(EveryLocation, ShowsItsBackgroundAndClipAndRecordsItselfOnlyWhereItShould
     SCOPED_TRACE("entered again");
     expectShown(r);
   }
-  EXPECT_EQ(get("info goTo"), r.saved ? r.label : "elsewhere");
+  // The basket room is made at its rest before it jumps to its flight, and its rest records the
+  // room: a player who leaves during the fly-out comes back inside the basket.
+  const char* unsaved = std::string(r.label) == "krepsys_fly_out" ? "krepsys_still" : "elsewhere";
+  EXPECT_EQ(get("info goTo"), r.saved ? r.label : unsaved);
   EXPECT_EQ(get("attr end_movie"), std::string(r.label) == "krepsys_end" ? "1" : "");
 }
 

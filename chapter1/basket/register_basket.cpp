@@ -1,6 +1,10 @@
 #include "chapter1/basket/register_basket.h"
 
+#include "chapter1/basket/krepsys_inside.h"
+#include "chapter1/basket/krepsys_out.h"
+#include "chapter1/basket/obuolys_anim.h"
 #include "chapter1/basket/still5.h"
+#include "chapter1/basket/voras_mc1.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -8,6 +12,10 @@ namespace mossglen {
 void registerBasketClasses() {
   auto& lib = mg::Library::instance();
   lib.registerClass<Still5>(Still5::kClassName);
+  lib.registerClass<KrepsysOut>(KrepsysOut::kClassName);
+  registerKrepsysInside();
+  registerVorasMc1();
+  registerObuolysAnim();
 }
 
 }  // namespace mossglen

@@ -38,14 +38,13 @@ void registerChapterClasses() {
   lib.registerClass<Pukelis>(Pukelis::kClassName);
 
   registerToolClasses();
-  // The places of layer_main: each follows the location pattern; the basket room rests on its
-  // "still" frame until its own clip comes.
+  // The places of layer_main: each follows the location pattern, except the basket room, which
+  // is entered and left by its own films.
   registerOpeningClasses();
   registerBasketClasses();
   registerMachinesClasses();
-  lib.registerClass<LocationClip>("krepsys_inside");
-  // The films of layer_main still to come: the basket from outside and the ending.
-  for (const char* film : {"krepsys_out", "end_mc", "end_mc2", "end_mc3"})
+  // The films of layer_main still to come: the ending.
+  for (const char* film : {"end_mc", "end_mc2", "end_mc3"})
     lib.registerClass<FilmClip>(film);
 
   addChapterAutomation();
