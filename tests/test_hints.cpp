@@ -197,6 +197,13 @@ TEST_F(Hints, SpendingTheLastHintKeepsTheClockAndLogsThatNoneAreLeft) {
   EXPECT_EQ(get("visible @top/hb/hb_content/ico_wait"), "true");  // the hourglass instead
   // The count-down replaces "You have no more hints." within the second.
   EXPECT_EQ(footer(), "You have no more hints. Come back in 20 minutes.");
+  // A tap that reaches the hidden button all the same spends nothing and reveals nothing.
+  mg::DebugLog::instance().mark();
+  hb().hintBtnClick();
+  EXPECT_EQ(get("text @top/txt_hints"), "0");
+  EXPECT_EQ(get("attr hintsUsed"), "1");
+  EXPECT_FALSE(hb().hintVisible2);
+  EXPECT_EQ(logged().find("Hint used"), std::string::npos);
   // 20 minutes later the hint comes back, and with it the button.
   ok("clock +19m");
   runFor(1100);
@@ -254,7 +261,9 @@ TEST_F(Hints, TheDialogOffersTheFirstThenTheSecondHintThenNoMore) {
   EXPECT_EQ(get("attr hintsUsed"), "1");
   EXPECT_EQ(footer(), "You have 1 hint remaining");
   EXPECT_EQ(caption(), "Get second hint");
+  mg::DebugLog::instance().mark();
   getHint();
+  EXPECT_TRUE(logged().find("logEvent Hint used: 2 - 2") != std::string::npos) << logged();
   EXPECT_EQ(get("visible @top/hb/hb_content/txt_hint2"), "true");
   EXPECT_EQ(get("text @top/hb/hb_content/txt_hint2"), std::string("Hint: ") + hintTexts(2).h2);
   EXPECT_EQ(get("attr hintsUsed"), "2");
@@ -314,6 +323,19 @@ TEST_F(Hints, ASavedPointComesBackWithItsRevealedHintsAndAChangedPointStartsAfre
   EXPECT_EQ(get("attr hintsUsed"), "0");
   EXPECT_EQ(get("visible @top/hb/hb_content/txt_hint1"), "false");
   EXPECT_EQ(get("text @top/hb/hb_content/txt_title"), hintTexts(3).t);
+  // A milestone set back (the apple taken from the stump, the beetle gone) moves the point back:
+  // that too is a new point, with its hints hidden again.
+  getHint();
+  EXPECT_EQ(get("attr hintsUsed"), "1");
+  ok("key back");
+  runFor(600);
+  mg::DebugLog::instance().mark();
+  ok("set attr meet_lb 0");
+  open();
+  EXPECT_TRUE(logged().find("New hint point reached: 2") != std::string::npos) << logged();
+  EXPECT_EQ(get("attr hintsUsed"), "0");
+  EXPECT_EQ(get("visible @top/hb/hb_content/txt_hint1"), "false");
+  EXPECT_EQ(get("text @top/hb/hb_content/txt_title"), hintTexts(2).t);
   // An attribute that is not a number is no revealed hint.
   ok("key back");
   runFor(600);
@@ -354,6 +376,56 @@ TEST_F(Hints, TheBackdropClosesOnlyOnceOpenAndBackClosesTheDialogBeforeTheChapte
   EXPECT_TRUE(hb().dialogVisible);
   EXPECT_EQ(get("visible @top/hb"), "true");
   EXPECT_EQ(get("visible @top/hb/hb_content"), "true");
+}
+
+TEST_F(Hints, TheOpeningIsStaggeredAndTheClosingHidesTheContentAtOnce) {
+  start({{"bug_awakened", "1"}, {"hbCurrentID", "2"}, {"hintsUsed", "1"}});
+  auto& rt = mg::Runtime::instance();
+  // When each part begins to show after the tap, in seconds: the board from 0.3, the title
+  // 0.3 later, the hints 0.1 apart, then the vine, the footer text and the button.
+  struct Part {
+    const char* path;
+    double from;
+  };
+  const Part parts[] = {
+      {"@top/hb/bg", 0.3},
+      {"@top/hb/hb_content/txt_title", 0.6},
+      {"@top/hb/hb_content/txt_hint1", 0.7},
+      {"@top/hb/hb_content/txt_hint2", 0.8},  // hidden, it enters all the same
+      {"@top/hb/hb_content/line", 0.9},
+      {"@top/hb/hb_content/txt_description", 1.0},
+      {"@top/hb/hb_content/btn_get_hint", 1.1},
+  };
+  std::map<std::string, double> shown;
+  ok("tap @top/butt_hint");
+  const double tapped = rt.now();
+  while (rt.now() - tapped < 2000) {
+    for (const auto& p : parts)
+      if (!shown.count(p.path) && std::stod(get(std::string("alpha ") + p.path)) > 0)
+        shown[p.path] = (rt.now() - tapped) / 1000;
+    rt.tick();
+  }
+  for (const auto& p : parts) {
+    ASSERT_TRUE(shown.count(p.path)) << p.path;
+    EXPECT_NEAR(shown[p.path], p.from + rt.frameMs() / 1000, 1.5 * rt.frameMs() / 1000) << p.path;
+  }
+  // Open: everything at its place and fully shown.
+  for (const auto& p : parts) EXPECT_EQ(get(std::string("alpha ") + p.path), "1") << p.path;
+  EXPECT_EQ(get("x @top/hb/hb_content/txt_title"), "0");
+  // Closing: the content goes at once, the board flies out and the dialog hides with its backdrop.
+  ok("key back");
+  EXPECT_EQ(get("visible @top/hb/hb_content"), "false");
+  EXPECT_EQ(get("visible @top/hb"), "true");
+  runFor(300);
+  EXPECT_LT(std::stod(get("alpha @top/hb/bg")), 1);
+  EXPECT_EQ(get("visible @top/hb"), "true");
+  runFor(200);
+  EXPECT_EQ(get("visible @top/hb"), "false");
+  // Opened again, every part enters from its own resting place.
+  open();
+  runFor(500);
+  EXPECT_EQ(get("x @top/hb/hb_content/txt_title"), "0");
+  for (const auto& p : parts) EXPECT_EQ(get(std::string("alpha ") + p.path), "1") << p.path;
 }
 
 TEST_F(Hints, TheLongestHintsStayOnABoardThatFitsTheScreen) {
