@@ -79,6 +79,40 @@ TEST(HintAllowance, StoredValuesThatAreNotNumbersCountAsMissing) {
   }
 }
 
+TEST(HintLadder, ThePointIsTheFirstRowWhoseAttributeIsNotOne) {
+  // The ladder as the chapter's goals run. Each row: the points before it done (written as the
+  // save documents may have them), its own attribute not done in one of the ways a document can
+  // say so, and every later one done: the point is the row's, whatever comes later.
+  const char* const ladder[] = {
+      "bug_awakened", "meet_lb",          "found_apple",  "muse2_pagauta", "spider_scene2",
+      "obuolys",      "still4_ji_obuolys", "tree_cargo",  "gear",          "found_key",
+      "still8_muses_out", "tree_box_key", "still5_apple", "still5_elniavabalis", "end_movie",
+  };
+  const char* const doneAs[] = {"1", "1.0", " 1 ", "01"};
+  const char* const notDoneAs[] = {nullptr, "0", "", "2", "x", "-1", "0.5"};  // nullptr: missing
+  for (int point = 1; point <= 15; ++point) {
+    for (size_t way = 0; way < std::size(notDoneAs); ++way) {
+      pugi::xml_document doc;
+      pugi::xml_node scene = doc.append_child("scene");
+      for (int row = 1; row <= 15; ++row) {
+        if (row == point) {
+          if (notDoneAs[way]) scene.append_attribute(ladder[row - 1]) = notDoneAs[way];
+          continue;
+        }
+        scene.append_attribute(ladder[row - 1]) = doneAs[(row + way) % std::size(doneAs)];
+      }
+      EXPECT_EQ(Progress(scene).hintPoint(), point)
+          << ladder[point - 1] << " = " << (notDoneAs[way] ? notDoneAs[way] : "(missing)");
+    }
+  }
+  // Nothing done: point 1; every row done: point 16, the chapter solved.
+  pugi::xml_document doc;
+  pugi::xml_node scene = doc.append_child("scene");
+  EXPECT_EQ(Progress(scene).hintPoint(), 1);
+  for (const char* a : ladder) scene.append_attribute(a) = "1";
+  EXPECT_EQ(Progress(scene).hintPoint(), 16);
+}
+
 TEST(HintTexts, EveryPointHasItsTextsAndOnlyTheLastHasNoReminders) {
   for (int point = 1; point <= kHintPoints; ++point) {
     SCOPED_TRACE(point);
