@@ -135,6 +135,8 @@ void addAutomation() {
     // A name that is not an XML name would make the slot file unreadable at the next load.
     if (!isXmlName(w[2])) return "error \"" + w[2] + "\" is not an attribute name (letters, digits, _ - .)";
     setAttr(n, w[2].c_str(), value);
+    if (w[1] == "attr")
+      if (Scene* scene = g->currentSceneMc(); scene && g->currentSceneNode == n) scene->progressChanged(w[2]);
     return "ok";
   });
 }

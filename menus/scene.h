@@ -22,6 +22,9 @@ class Scene : public mg::Clip {
   // True while a dialog shows that the Back key should close.
   virtual bool openedDialogs() { return false; }
   virtual void closeOpenedDialogs() {}
+  // An attribute of the scene's progress was changed from outside its own code (the automation's
+  // `set attr`): whatever shows that attribute follows it.
+  virtual void progressChanged(const std::string& /*name*/) {}
 };
 
 // Objects whose operations the Menu key calls by name ("lbMenuTogle").

@@ -89,6 +89,15 @@ TEST_F(ChapterScripts, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensAg
   EXPECT_EQ(runScript("inventory_drops.txt"), 0) << file("err.txt");
 }
 
+TEST_F(ChapterScripts, TheBarFollowsTheHeldCountsAndItsButtonShowsOnlyWhileSomethingIsHeld) {
+  EXPECT_EQ(runScript("inventory_follows_counts.txt"), 0) << file("err.txt");
+  EXPECT_EQ(file("inventory_counts.png").substr(1, 3), "PNG");
+}
+
+TEST_F(ChapterScripts, ADandelionTappedThreeTimesStopsAtEachStopAndSinksFourSecondsLater) {
+  EXPECT_EQ(runScript("dandelion_taps.txt"), 0) << file("err.txt");
+}
+
 TEST_F(ChapterScripts, EveryPlaceOfTheChapterCanBeShownAndPictured) {
   ASSERT_EQ(runScript("chapter_screens.txt"), 0) << file("err.txt");
   std::ifstream script(std::string(MG_SOURCE_DIR) + "/tests/scripts/chapter_screens.txt");

@@ -81,6 +81,14 @@ bool Scene1Intro::openedDialogs() {
   return (menu && menu->menuVisible) || (hb && hb->dialogVisible);
 }
 
+// A held count set from outside (menu_apple, menu_gear, menu_flag, menu_key): the bar is rebuilt
+// from the counts as an added or removed item rebuilds it, without the arrival animation.
+void Scene1Intro::progressChanged(const std::string& name) {
+  auto* root = chapterRoot();
+  if (!root || name.rfind("menu_", 0) != 0) return;
+  if (auto* menu = root->lbMenu()) menu->buildMenu();
+}
+
 void Scene1Intro::closeOpenedDialogs() {
   auto* root = chapterRoot();
   if (!root) return;

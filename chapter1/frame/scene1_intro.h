@@ -22,6 +22,7 @@ class Scene1Intro : public Scene {
   void startScene();
   bool openedDialogs() override;
   void closeOpenedDialogs() override;
+  void progressChanged(const std::string& name) override;
 
   ChapterRoot* chapterRoot() const;
   // What the chapter reaches through the game controller; null or empty without one.
