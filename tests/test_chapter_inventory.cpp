@@ -260,53 +260,70 @@ TEST_F(Inventory, APressAndReleaseInside10MsLeavesTheItemInItsSlot) {
 }
 
 TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
-  // Hole 2 holds a flag in a new game: free it; hole 1 is taken.
-  start("still9", {{"menu_flag", "2"}, {"katapultas_box_flag1", "1"}, {"katapultas_box_flag2", "0"}});
-  mg::Node* hole1 = guide("katapultas_box/lenta/flag_guide1", 300, 200);
-  mg::Node* hole2 = guide("katapultas_box/lenta/flag_guide2", 600, 200);
-  auto* board = dynamic_cast<FixtureBoard*>(hole2->parent());
-  ASSERT_TRUE(board);
-  (void)hole1;
-  // Drops are judged in design units on the screen: the holes' middles.
-  auto middle = [](mg::Node* n) {
-    mg::Rect r = n->bounds();
-    return std::pair{r.x + r.w / 2, r.y + r.h / 2};
+  // The two flag panels: the catapult's in still9 and the tree cabinet's in still7.
+  struct Row {
+    const char* label;
+    const char* board;  // the path of the panel's holes
+    const char* attr1;
+    const char* attr2;
   };
-  auto dropFlagOn = [&](mg::Node* hole) {
-    auto [x, y] = middle(hole);
-    if (!menu()->menuVisible) ok("tap @menu/lb_menu_butt");
-    runFor(400);
-    auto& in = mg::Runtime::instance().input();
-    mg::Point start = slot("mc_flag1")->visible ? slot("mc_flag1")->localToGlobal({45, 45}) : mg::Point{};
-    mg::InputEvent e(mg::InputEvent::Kind::MouseDown);
-    e.pos = start;
-    in.post(e);
-    runFor(300);
-    for (int i = 1; i <= 4; ++i) {
-      mg::InputEvent m(mg::InputEvent::Kind::MouseMove);
-      m.pos = {start.x + (x - start.x) * i / 4, start.y + (y - start.y) * i / 4};
-      in.post(m);
-      ticks(1);
-    }
-    mg::InputEvent u(mg::InputEvent::Kind::MouseUp);
-    u.pos = {x, y};
-    in.post(u);
-    ticks(2);
+  const Row rows[] = {
+      {"still9", "katapultas_box/lenta", "katapultas_box_flag1", "katapultas_box_flag2"},
+      {"still7", "spintele/box", "tree_box_flag1", "tree_box_flag2"},
   };
-  dropFlagOn(hole2);
-  EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "idea");
-  EXPECT_EQ(attr("katapultas_box_flag2"), "1");
-  EXPECT_EQ(board->shown, std::vector<std::string>{"2"});
-  EXPECT_EQ(attr("menu_flag"), "1") << "one flag left";
-  EXPECT_TRUE(sounds().isPlaying("flag_put"));
-  EXPECT_FALSE(menu()->menuVisible);
-  runFor(1000);
-  // Hole 1 is taken already: the flag comes back and the bar opens.
-  dropFlagOn(hole1);
-  EXPECT_EQ(attr("menu_flag"), "1");
-  EXPECT_EQ(board->shown.size(), 1u);
-  EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
-  EXPECT_TRUE(menu()->menuVisible);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    // Hole 2 may hold a flag in a new game: free it; hole 1 is taken.
+    start(row.label, {{"menu_flag", "2"}, {row.attr1, "1"}, {row.attr2, "0"}});
+    mg::Node* hole1 = guide(std::string(row.board) + "/flag_guide1", 300, 200);
+    mg::Node* hole2 = guide(std::string(row.board) + "/flag_guide2", 600, 200);
+    auto* board = dynamic_cast<FixtureBoard*>(hole2->parent());
+    ASSERT_TRUE(board);
+    (void)hole1;
+    // Drops are judged in design units on the screen: the holes' middles.
+    auto middle = [](mg::Node* n) {
+      mg::Rect r = n->bounds();
+      return std::pair{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    auto dropFlagOn = [&](mg::Node* hole) {
+      auto [x, y] = middle(hole);
+      if (!menu()->menuVisible) ok("tap @menu/lb_menu_butt");
+      runFor(400);
+      auto& in = mg::Runtime::instance().input();
+      mg::Point start = slot("mc_flag1")->visible ? slot("mc_flag1")->localToGlobal({45, 45}) : mg::Point{};
+      mg::InputEvent e(mg::InputEvent::Kind::MouseDown);
+      e.pos = start;
+      in.post(e);
+      runFor(300);
+      for (int i = 1; i <= 4; ++i) {
+        mg::InputEvent m(mg::InputEvent::Kind::MouseMove);
+        m.pos = {start.x + (x - start.x) * i / 4, start.y + (y - start.y) * i / 4};
+        in.post(m);
+        ticks(1);
+      }
+      mg::InputEvent u(mg::InputEvent::Kind::MouseUp);
+      u.pos = {x, y};
+      in.post(u);
+      ticks(2);
+    };
+    dropFlagOn(hole2);
+    EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "idea");
+    EXPECT_EQ(attr(row.attr2), "1");
+    EXPECT_EQ(board->shown, std::vector<std::string>{"2"});
+    EXPECT_EQ(attr("menu_flag"), "1") << "one flag left";
+    EXPECT_TRUE(slot("mc_flag1")->visible);
+    EXPECT_FALSE(slot("mc_flag2")->visible);
+    EXPECT_TRUE(sounds().isPlaying("flag_put"));
+    EXPECT_FALSE(menu()->menuVisible);
+    runFor(1000);
+    // Hole 1 is taken already: the flag comes back and the bar opens.
+    dropFlagOn(hole1);
+    EXPECT_EQ(attr("menu_flag"), "1");
+    EXPECT_EQ(board->shown.size(), 1u);
+    EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
+    EXPECT_TRUE(menu()->menuVisible);
+    TearDown();
+  }
 }
 
 TEST_F(Inventory, ItemsGoToTheItemFrameOfTheLocationWhoseTargetTheyHit) {
