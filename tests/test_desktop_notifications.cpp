@@ -80,7 +80,8 @@ class DesktopNotifications : public ::testing::Test {
 TEST_F(DesktopNotifications, AReminderThatFallsDueInTheBackgroundReachesTheNotificationDaemon) {
   int status = run(
       "timeout 150 xvfb-run -a dbus-run-session -- sh -c "
-      "'(dunst > dunst.txt 2>&1 &) ; sleep 1; GAME; dunstctl history > history.json' 2> session.txt");
+      "'(dunst > dunst.txt 2>&1 &) ; sleep 1; GAME; dunstctl count displayed > displayed.txt; "
+      "dunstctl history > history.json' 2> session.txt");
   ASSERT_EQ(status, 0) << readAll(dir_ / "err.txt") << readAll(dir_ / "session.txt");
   std::string out = readAll(dir_ / "out.txt"), err = readAll(dir_ / "err.txt");
   EXPECT_NE(out.find("ok notification_1 notification_2 notification_3\n"), std::string::npos) << out;
@@ -92,6 +93,8 @@ TEST_F(DesktopNotifications, AReminderThatFallsDueInTheBackgroundReachesTheNotif
   std::string history = readAll(dir_ / "history.json");
   EXPECT_NE(history.find("\"data\" : \"Mossglen\""), std::string::npos) << history;
   EXPECT_NE(history.find("\"data\" : \"The lady ladybug is waiting on her dandelion.\""), std::string::npos) << history;
+  // Coming back closed the reminder on the desktop too, well before the daemon's own timeout.
+  EXPECT_EQ(readAll(dir_ / "displayed.txt"), "0\n");
   EXPECT_EQ(err.find("ERROR: AddressSanitizer"), std::string::npos) << err;
 }
 
