@@ -277,9 +277,14 @@ TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
     start(row.label, {{"menu_flag", "2"}, {row.attr1, "1"}, {row.attr2, "0"}});
     mg::Node* hole1 = guide(std::string(row.board) + "/flag_guide1", 300, 200);
     mg::Node* hole2 = guide(std::string(row.board) + "/flag_guide2", 600, 200);
-    auto* board = dynamic_cast<FixtureBoard*>(hole2->parent());
-    ASSERT_TRUE(board);
-    (void)hole1;
+    // The panel's own board: its flags show what its holes hold.
+    auto shownFlags = [&] {
+      std::vector<std::string> shown;
+      for (const char* f : {"veliava1", "veliava2", "veliava3", "veliavap1", "veliavap2"})
+        if (mg::Node* n = hole2->parent()->child(f); n && n->visible) shown.push_back(f);
+      return shown;
+    };
+    EXPECT_EQ(shownFlags(), std::vector<std::string>{"veliava1"});
     // Drops are judged in design units on the screen: the holes' middles.
     auto middle = [](mg::Node* n) {
       mg::Rect r = n->bounds();
@@ -309,7 +314,7 @@ TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
     dropFlagOn(hole2);
     EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "idea");
     EXPECT_EQ(attr(row.attr2), "1");
-    EXPECT_EQ(board->shown, std::vector<std::string>{"2"});
+    EXPECT_EQ(shownFlags(), (std::vector<std::string>{"veliava1", "veliava2"}));
     EXPECT_EQ(attr("menu_flag"), "1") << "one flag left";
     EXPECT_TRUE(slot("mc_flag1")->visible);
     EXPECT_FALSE(slot("mc_flag2")->visible);
@@ -319,7 +324,7 @@ TEST_F(Inventory, AFlagFillsTheFirstFreeHoleItIsDroppedOnAndAFullHoleSaysWhat) {
     // Hole 1 is taken already: the flag comes back and the bar opens.
     dropFlagOn(hole1);
     EXPECT_EQ(attr("menu_flag"), "1");
-    EXPECT_EQ(board->shown.size(), 1u);
+    EXPECT_EQ(shownFlags(), (std::vector<std::string>{"veliava1", "veliava2"}));
     EXPECT_EQ(get("label @loc/lb/lb/say/say_inner"), "what");
     EXPECT_TRUE(menu()->menuVisible);
     TearDown();

@@ -1,5 +1,6 @@
 #include "chapter1/machines/register_machines.h"
 
+#include "chapter1/machines/flag_panels.h"
 #include "chapter1/machines/still6.h"
 #include "chapter1/machines/still7.h"
 #include "chapter1/machines/still8.h"
@@ -16,6 +17,7 @@ void registerMachinesClasses() {
   lib.registerClass<Still8>(Still8::kClassName);
   lib.registerClass<Still9>(Still9::kClassName);
   registerStones();
+  registerFlagPanels();
 }
 
 }  // namespace mossglen

@@ -1,5 +1,7 @@
 #include "chapter1/machines/still7.h"
 
+#include "chapter1/machines/flag_panels.h"
+
 namespace mossglen {
 
 namespace {
@@ -22,6 +24,11 @@ const LocationPlan kPlan{
 // clang-format on
 }  // namespace
 
-Still7::Still7() : Location(kPlan) {}
+Still7::Still7() : Location(kPlan) {
+  // The ladybug flies to the lock with the key: the cabinet closes at once.
+  cue("to_key", [this] {
+    if (auto* box = childAs<FlagPanelPopup>("spintele")) box->hideBox();
+  });
+}
 
 }  // namespace mossglen

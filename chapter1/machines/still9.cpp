@@ -1,5 +1,7 @@
 #include "chapter1/machines/still9.h"
 
+#include "chapter1/machines/flag_panels.h"
+
 namespace mossglen {
 
 namespace {
@@ -23,6 +25,12 @@ const LocationPlan kPlan{
 // clang-format on
 }  // namespace
 
-Still9::Still9() : Location(kPlan) {}
+Still9::Still9() : Location(kPlan) {
+  // The ladybug flies off with the gear: an open panel closes first, or it would keep the layers
+  // from being dragged for the rest of the chapter.
+  cue("to_gear", [this] {
+    if (auto* box = childAs<FlagPanelPopup>("katapultas_box")) box->hideBox();
+  });
+}
 
 }  // namespace mossglen
