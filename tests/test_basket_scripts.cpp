@@ -56,4 +56,8 @@ TEST_F(BasketScripts, TheLadybugFliesIntoTheBasketWinsTheAppleAndFliesBackToTheM
   }
 }
 
+TEST_F(BasketScripts, LeftInTheMiddleOfEachFilmTheRoomComesBackAtRestWithWhatWasWon) {
+  EXPECT_EQ(runScript("basket_resume.txt"), 0) << file("err.txt");
+}
+
 }  // namespace
