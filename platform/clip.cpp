@@ -19,7 +19,26 @@ void Clip::setDefinition(std::shared_ptr<const ClipDef> def) {
   if (def_) {
     className = def_->className;
     if (def_->hitArea && !hitArea) hitArea = def_->hitArea;
+    for (auto& [f, fns] : frameScripts_) checkCue(f);
+    for (auto& l : labelsUsed_) checkCue(l);
   }
+}
+
+std::vector<int> Clip::framesUsed() const {
+  std::vector<int> out;
+  for (auto& [f, fns] : frameScripts_) out.push_back(f);
+  return out;
+}
+
+// A cue the file cannot reach never runs: say so, once per cue and clip.
+void Clip::checkCue(int frame) const {
+  if (def_ && (frame < 1 || frame > def_->frames))
+    debugLog("unknown frame " + std::to_string(frame) + " in " + className + ": a cue past its last frame " +
+             std::to_string(def_->frames));
+}
+
+void Clip::checkCue(const std::string& label) const {
+  if (def_ && !def_->labels.count(label)) debugLog("unknown label \"" + label + "\" in " + className + ": a cue the file lacks");
 }
 
 std::string Clip::currentLabel() const {
@@ -73,10 +92,15 @@ void Clip::gotoAndStop(const std::string& label) {
 void Clip::nextFrame() { jump(std::min(frame_ + 1, totalFrames()), false); }
 void Clip::prevFrame() { jump(std::max(frame_ - 1, 1), false); }
 
-void Clip::script(int frame, std::function<void()> fn) { frameScripts_[frame].push_back(std::move(fn)); }
+void Clip::script(int frame, std::function<void()> fn) {
+  if (!frameScripts_.count(frame)) checkCue(frame);
+  frameScripts_[frame].push_back(std::move(fn));
+}
 void Clip::script(const std::string& label, std::function<void()> fn) {
-  if (std::find(labelsUsed_.begin(), labelsUsed_.end(), label) == labelsUsed_.end())
+  if (std::find(labelsUsed_.begin(), labelsUsed_.end(), label) == labelsUsed_.end()) {
     labelsUsed_.push_back(label);
+    checkCue(label);
+  }
   labelScripts_[label].push_back(std::move(fn));
 }
 

@@ -77,8 +77,10 @@ class Clip : public Node {
   void advance();
   long bornTick = -1;  // the tick in which the clip was created or first shown
 
-  // Labels that the code of this class uses; the library check compares them with the file.
+  // Labels and numbered frames that the code of this class has cues for; the library check
+  // compares them with the file.
   const std::vector<std::string>& labelsUsed() const { return labelsUsed_; }
+  std::vector<int> framesUsed() const;
 
  protected:
   // Entry script for a frame number or a label; classes register them in their constructor.
@@ -96,6 +98,8 @@ class Clip : public Node {
   void applyPose(Node& n, const Placement& p, int frame);
   void runScript(int frame);
   int resolve(const std::string& label) const;
+  void checkCue(int frame) const;
+  void checkCue(const std::string& label) const;
 
   std::shared_ptr<const ClipDef> def_;
   int frame_ = 1;

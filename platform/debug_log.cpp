@@ -18,6 +18,7 @@ void DebugLog::write(std::string_view line) {
   if (sinceMark_.size() > (1u << 22)) sinceMark_.erase(0, sinceMark_.size() / 2);
   sinceMark_.append(line);
   sinceMark_.push_back('\n');
+  if (watcher) watcher(line);
 }
 
 void debugLog(std::string_view line) { DebugLog::instance().write(line); }

@@ -1,5 +1,6 @@
 // The system's debug lines: standard error plus an in-memory log that automation reads.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ class DebugLog {
   const std::string& sinceMark() const { return sinceMark_; }
   void mark() { sinceMark_.clear(); }
   void setEcho(bool echo) { echo_ = echo; }
+  // Sees every line as it is written (tests use it to fail on lines that name a mistake).
+  std::function<void(std::string_view line)> watcher;
 
  private:
   std::string sinceMark_;

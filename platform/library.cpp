@@ -62,27 +62,6 @@ unsigned parseColor(const std::string& s, unsigned fallback) {
 
 namespace {
 
-// Splits a line into words; double quotes keep spaces (key="two words").
-std::vector<std::string> tokenize(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cur;
-  bool quoted = false, any = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (any || !cur.empty()) out.push_back(cur);
-      cur.clear();
-      any = false;
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (any || !cur.empty()) out.push_back(cur);
-  return out;
-}
-
 bool toNumber(const std::string& s, double& v) {
   try {
     size_t used = 0;
@@ -93,239 +72,7 @@ bool toNumber(const std::string& s, double& v) {
   }
 }
 
-// Numbers of clip files stay far inside what drawing them can take (design units, degrees,
-// scales): a value like 1e300 would overflow where the renderer turns it into pixels or counts.
-constexpr double kMaxClipNumber = 1e6;
-bool inClipRange(double v) { return std::fabs(v) <= kMaxClipNumber; }
-std::string clipRangeText() { return "at most 1000000 either way"; }
-
-// Attributes of placements that are numbers when given.
-bool isNumberAttr(const std::string& key) {
-  static const std::set<std::string> keys{"w", "h", "fillAlpha", "strokeWidth", "radius", "size",
-                                          "maxChars", "hitX", "hitY", "hitW", "hitH"};
-  return keys.count(key) > 0;
-}
-
-// A whole number within the range of an int (the range is checked before any conversion).
-bool toInt(const std::string& s, int& v) {
-  double d;
-  if (!toNumber(s, d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-      d > std::numeric_limits<int>::max())
-    return false;
-  v = static_cast<int>(d);
-  return true;
-}
-
-// Applies "x=1 y=2 ..." words to a key pose; other words go to attrs.
-bool readPose(const std::vector<std::string>& words, size_t from, KeyPose& k,
-              std::map<std::string, std::string>* attrs, std::string& err) {
-  for (size_t i = from; i < words.size(); ++i) {
-    auto eq = words[i].find('=');
-    if (eq == std::string::npos) {
-      err = "expected name=value, got \"" + words[i] + "\"";
-      return false;
-    }
-    std::string key = words[i].substr(0, eq), val = words[i].substr(eq + 1);
-    double v = 0;
-    bool num = toNumber(val, v);
-    auto need = [&]() {
-      if (!num) err = "\"" + key + "\" needs a number";
-      else if (!inClipRange(v)) err = "\"" + key + "\" is out of range (" + clipRangeText() + ")";
-      return num && inClipRange(v);
-    };
-    if (key == "x") { if (!need()) return false; k.x = v; }
-    else if (key == "y") { if (!need()) return false; k.y = v; }
-    else if (key == "rotation") { if (!need()) return false; k.rotation = v; }
-    else if (key == "scaleX") { if (!need()) return false; k.scaleX = v; }
-    else if (key == "scaleY") { if (!need()) return false; k.scaleY = v; }
-    else if (key == "scale") { if (!need()) return false; k.scaleX = v; k.scaleY = v; }
-    else if (key == "alpha") { if (!need()) return false; k.alpha = v; }
-    else if (key == "visible") k.visible = (val == "1" || val == "true");
-    else if (key == "ease") {
-      if (attrs) {
-        err = "ease belongs on a key (it eases the segment that ends there)";
-        return false;
-      }
-      k.ease = ease::named(val);
-      if (!k.ease) {
-        err = "unknown ease \"" + val + "\"";
-        return false;
-      }
-    } else if (attrs) (*attrs)[key] = val;
-    else {
-      err = "a key pose has no \"" + key + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
-
-std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std::string& text,
-                                        const std::string& file, std::vector<std::string>& errors) {
-  auto def = std::make_shared<ClipDef>();
-  def->className = className;
-  def->file = file;
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  std::set<std::string> instances;
-  std::map<std::string, int> labelLines;
-  std::map<int, int> stopLines;
-  auto fail = [&](const std::string& why) {
-    errors.push_back(file + ":" + std::to_string(lineNo) + ": " + why);
-  };
-  while (std::getline(in, line)) {
-    ++lineNo;
-    // A line whose first mark is '#' is a comment ('#' inside a line is a colour).
-    auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') continue;
-    auto w = tokenize(line);
-    if (w.empty()) continue;
-    const std::string& cmd = w[0];
-    if (cmd == "frames") {
-      int frames = 0;
-      if (w.size() != 2 || !toInt(w[1], frames) || frames < 1) fail("frames needs a count of 1 or more");
-      else def->frames = frames;
-    } else if (cmd == "label") {
-      int f = 0;
-      if (w.size() != 3 || !toInt(w[2], f) || f < 1) {
-        fail("label needs a name and a frame");
-        continue;
-      }
-      if (def->labels.count(w[1])) {
-        fail("duplicate label \"" + w[1] + "\" (first on line " + std::to_string(labelLines[w[1]]) + ")");
-        continue;
-      }
-      for (auto& [l, lf] : def->labels)
-        if (lf == f) fail("labels \"" + l + "\" and \"" + w[1] + "\" name the same frame");
-      def->labels[w[1]] = f;
-      labelLines[w[1]] = lineNo;
-    } else if (cmd == "stop") {
-      int f = 0;
-      if (w.size() != 2 || !toInt(w[1], f) || f < 1) {
-        fail("stop needs a frame");
-        continue;
-      }
-      if (!def->stops.insert(f).second) fail("stop " + w[1] + " given twice");
-      else stopLines[f] = lineNo;
-    } else if (cmd == "hit") {
-      double v[4];
-      if (w.size() != 5 || !toNumber(w[1], v[0]) || !toNumber(w[2], v[1]) || !toNumber(w[3], v[2]) ||
-          !toNumber(w[4], v[3]) || !inClipRange(v[0]) || !inClipRange(v[1]) || !inClipRange(v[2]) ||
-          !inClipRange(v[3])) {
-        fail("hit needs x y width height (" + clipRangeText() + ")");
-        continue;
-      }
-      def->hitArea = Rect{v[0], v[1], v[2], v[3]};
-    } else if (cmd == "place") {
-      // place INSTANCE KIND REF FIRST LAST [name=value ...]
-      Placement p;
-      p.line = lineNo;
-      if (w.size() < 6 || !toInt(w[4], p.first) || !toInt(w[5], p.last)) {
-        fail("place needs: instance kind ref first last [name=value ...]");
-        continue;
-      }
-      p.instance = w[1] == "-" ? "" : w[1];
-      p.kind = w[2];
-      p.ref = w[3] == "-" ? "" : w[3];
-      static const std::set<std::string> kinds{"clip", "drawing", "shape", "text", "button", "node"};
-      if (!kinds.count(p.kind)) {
-        fail("unknown kind \"" + p.kind + "\"");
-        continue;
-      }
-      if ((p.kind == "clip" || p.kind == "drawing") && p.ref.empty()) {
-        fail("a " + p.kind + " placement needs a name");
-        continue;
-      }
-      KeyPose k;
-      k.frame = p.first;
-      std::string err;
-      if (!readPose(w, 6, k, &p.attrs, err)) {
-        fail(err);
-        continue;
-      }
-      for (auto& [key, val] : p.attrs) {
-        double v = 0;
-        if (!isNumberAttr(key)) continue;
-        if (!toNumber(val, v)) err = "\"" + key + "\" needs a number, got \"" + val + "\"";
-        else if (!inClipRange(v)) err = "\"" + key + "\" is out of range (" + clipRangeText() + ")";
-        if (!err.empty()) break;
-      }
-      if (!err.empty()) {
-        fail(err);
-        continue;
-      }
-      if (auto pv = p.attrs.find("pivot"); pv != p.attrs.end()) {
-        // pivot=X,Y in the child's own coordinates.
-        auto comma = pv->second.find(',');
-        double px = 0, py = 0;
-        if (comma == std::string::npos || !toNumber(pv->second.substr(0, comma), px) ||
-            !toNumber(pv->second.substr(comma + 1), py) || !inClipRange(px) || !inClipRange(py)) {
-          fail("\"pivot\" needs X,Y, got \"" + pv->second + "\"");
-          continue;
-        }
-        p.pivot = Point{px, py};
-        p.attrs.erase(pv);
-      }
-      p.keys.push_back(k);
-      if (!p.instance.empty() && !instances.insert(p.instance).second) {
-        // The same name may be used again on frames that do not overlap.
-        for (auto& o : def->placements)
-          if (o.instance == p.instance && o.first <= p.last && p.first <= o.last)
-            fail("duplicate instance name \"" + p.instance + "\" (line " + std::to_string(o.line) + ")");
-      }
-      def->placements.push_back(std::move(p));
-    } else if (cmd == "key") {
-      // key FRAME name=value ...: a key pose of the placement above.
-      int f = 0;
-      if (def->placements.empty()) {
-        fail("key without a placement above it");
-        continue;
-      }
-      auto& p = def->placements.back();
-      if (w.size() < 3 || !toInt(w[1], f)) {
-        fail("key needs a frame and name=value pairs");
-        continue;
-      }
-      if (f < p.first || f > p.last) {
-        fail("key frame " + w[1] + " outside the placement's frames " + std::to_string(p.first) + "-" +
-             std::to_string(p.last));
-        continue;
-      }
-      KeyPose k;
-      k.frame = f;
-      std::string err;
-      if (!readPose(w, 2, k, nullptr, err)) {
-        fail(err);
-        continue;
-      }
-      p.keys.push_back(k);
-      std::sort(p.keys.begin(), p.keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
-    } else {
-      fail("unknown line \"" + cmd + "\"");
-    }
-  }
-  for (auto& [l, f] : def->labels)
-    if (f > def->frames) {
-      lineNo = labelLines[l];
-      fail("label \"" + l + "\" on frame " + std::to_string(f) + " beyond the last frame " +
-           std::to_string(def->frames));
-    }
-  for (auto& [f, at] : stopLines)
-    if (f > def->frames) {
-      lineNo = at;
-      fail("stop on frame " + std::to_string(f) + " beyond the last frame " + std::to_string(def->frames));
-    }
-  for (auto& p : def->placements)
-    if (p.first < 1 || p.last < p.first || p.last > def->frames) {
-      lineNo = p.line;
-      fail("placement \"" + p.instance + "\" frames " + std::to_string(p.first) + "-" + std::to_string(p.last) +
-           " outside 1-" + std::to_string(def->frames));
-    }
-  return def;
-}
 
 std::optional<Point> Library::readSvgSize(const std::string& path, std::string* why) {
   auto failed = [&](const std::string& w) -> std::optional<Point> {
@@ -424,13 +171,21 @@ std::vector<std::string> Library::check() const {
   }
   // A class that places itself, directly or through other classes, cannot be built.
   for (auto& e : cycles()) errors.push_back(e);
-  // Labels that the code of each class names must be in its file.
+  // Labels that the code of each class names must be in its file, and its numbered cues within
+  // the file's frames (a cue past the last frame never runs).
   for (auto& [name, factory] : factories_) {
     auto clip = factory();
     auto def = definition(name);
+    int frames = def ? def->frames : 1;
+    for (int f : clip->framesUsed())
+      if (f < 1 || f > frames)
+        errors.push_back((def ? def->file : (fs::path(installDir_) / "art" / "clips" / (name + ".clip")).string()) +
+                         ":1: class " + name + " has a cue at frame " + std::to_string(f) + ", past its last frame " +
+                         std::to_string(frames));
     for (auto& l : clip->labelsUsed()) {
       if (!def || !def->labels.count(l))
-        errors.push_back((def ? def->file : "art/clips/" + name + ".clip") + ":1: class " + name +
+        errors.push_back((def ? def->file : (fs::path(installDir_) / "art" / "clips" / (name + ".clip")).string()) +
+                         ":1: class " + name +
                          " uses label \"" + l + "\" that the file lacks");
     }
   }

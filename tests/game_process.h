@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "debug_watch.h"
+
 namespace gameprocess {
 
 namespace fs = std::filesystem;
@@ -42,6 +46,9 @@ inline GameRun runGame(const fs::path& work, const std::string& args, const std:
   int st = ::pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   r.err = readAll(work / "err.txt");
+  // The game's own debug lines that name a mistake fail the test as they would in this process.
+  std::string mistakes = debugwatch::mistakeLines(r.err);
+  EXPECT_EQ(mistakes, "") << "the game run with " << args << " wrote debug lines that name a mistake";
   return r;
 }
 

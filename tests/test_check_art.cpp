@@ -20,7 +20,8 @@ struct Result {
 
 // Runs tools/check-art with the given arguments, stdout and stderr together.
 Result checkArt(const std::string& args) {
-  std::string cmd = std::string("python3 \"") + MG_SOURCE_DIR + "/tools/check-art\" " + args + " 2>&1";
+  std::string cmd = std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" python3 \"" + MG_SOURCE_DIR +
+                    "/tools/check-art\" " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -179,6 +180,7 @@ TEST(CheckArt, ClipFiles) {
       {"stop_beyond_end", "frames 10\nstop 11\n"},
       {"stop_twice", "frames 10\nstop 5\nstop 5\n"},
   };
+  s.write("clips", "SomeClass.clip", "frames 5\n");
   auto p = s.write("clips", "Good.clip", good);
   Result r = checkArt(quoted(p));
   EXPECT_EQ(r.code, 0) << r.out;

@@ -105,9 +105,12 @@ TEST(ClipNumbers, HugeAndNaNNumbersAreRefusedAtLoad) {
   for (auto& c : cases) {
     std::vector<std::string> errors;
     Library::parse("lb_huge", std::string("frames 1\n") + c.line + "\n", "art/clips/lb_huge.clip", errors);
-    ASSERT_EQ(errors.size(), 1u) << c.line;
-    EXPECT_EQ(errors[0].rfind("art/clips/lb_huge.clip:2: ", 0), 0u) << errors[0];
-    EXPECT_NE(errors[0].find(c.why), std::string::npos) << c.line << " -> " << errors[0];
+    // One error for each bad word of the line, all on its line.
+    ASSERT_GE(errors.size(), 1u) << c.line;
+    for (auto& e : errors) {
+      EXPECT_EQ(e.rfind("art/clips/lb_huge.clip:2: ", 0), 0u) << e;
+      EXPECT_NE(e.find(c.why), std::string::npos) << c.line << " -> " << e;
+    }
   }
   std::vector<std::string> errors;
   Library::parse("lb_fine", "frames 1\nplace s shape - 1 1 w=2400 h=1080 radius=40 x=-1000000 rotation=720\n",

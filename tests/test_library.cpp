@@ -1,5 +1,6 @@
 // The clip library: reading clip files, checking them against the code, making placements,
 // and reading drawing sizes from SVG headers.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "platform/library.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "debug_watch.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
                             "place eye drawing lb_eye 1 5 x=3 scale=2 w=40 pivot=20,-4.5\n"
                             "key 5 alpha=0.5 rotation=-10 ease=backOut\n"
                             "key 3 y=4 visible=0\n"
-                            "place - shape - 1 10 fill=#ff8800 text=\"two words\"\n"
+                            "place - text - 1 10 color=#ff8800 text=\"two words\"\n"
                             "place eye drawing lb_eye 6 10\n",
                             "lb_good.clip", errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
@@ -139,11 +141,11 @@ TEST(Library, ParsesFramesLabelsHitAreaPlacementsAndKeys) {
   EXPECT_EQ(eye.keys[2].ease, &mg::ease::backOut);
   EXPECT_EQ(eye.keys[0].ease, nullptr);
 
-  const mg::Placement& shape = def->placements[1];
-  EXPECT_EQ(shape.instance, "");
-  EXPECT_EQ(shape.ref, "");
-  EXPECT_EQ(shape.attrs.at("fill"), "#ff8800");
-  EXPECT_EQ(shape.attrs.at("text"), "two words");
+  const mg::Placement& label = def->placements[1];
+  EXPECT_EQ(label.instance, "");
+  EXPECT_EQ(label.ref, "");
+  EXPECT_EQ(label.attrs.at("color"), "#ff8800");
+  EXPECT_EQ(label.attrs.at("text"), "two words");
 }
 
 class LibraryCheck : public ::testing::Test {
@@ -190,8 +192,51 @@ TEST_F(LibraryCheck, ReportsUnknownClassesAndDrawingsAndLabelsTheCodeUses) {
   EXPECT_NE(mine[3].find("\"open\""), std::string::npos) << mine[3];
 }
 
+// A cue past the clip's last frame never runs, and a cue on a label the file lacks never runs
+// either: the check at load reports both, a clip made of the class says so in a debug line, and
+// such a line fails the test that wrote it.
+TEST(LibraryCues, CuesTheFileCannotReachAreReportedAtLoadAndFailATest) {
+  class LateCue : public mg::Clip {
+   public:
+    LateCue() {
+      script(1, [] {});
+      script(300, [] {});
+      script(400, [] {});
+      script("still", [] {});
+      script("wave", [] {});
+    }
+  };
+  Library& lib = Library::instance();
+  lib.registerClass<LateCue>("lb_late_cue");
+  std::vector<std::string> errors;
+  lib.addDefinition(Library::parse("lb_late_cue", "frames 300\nlabel still 1\n", "lb/lb_late_cue.clip", errors));
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  std::vector<std::string> mine;
+  for (auto& e : lib.check())
+    if (e.rfind("lb/lb_late_cue.clip", 0) == 0) mine.push_back(e);
+  std::sort(mine.begin(), mine.end());
+  ASSERT_EQ(mine.size(), 2u) << ::testing::PrintToString(mine);
+  EXPECT_EQ(mine[0], "lb/lb_late_cue.clip:1: class lb_late_cue has a cue at frame 400, past its last frame 300");
+  EXPECT_EQ(mine[1], "lb/lb_late_cue.clip:1: class lb_late_cue uses label \"wave\" that the file lacks");
+
+  {
+    debugwatch::ExpectMistakeLines expected;
+    mg::DebugLog::instance().mark();
+    lib.createClip("lb_late_cue");
+    const std::string& log = mg::DebugLog::instance().sinceMark();
+    EXPECT_NE(log.find("unknown frame 400 in lb_late_cue"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown label \"wave\" in lb_late_cue"), std::string::npos) << log;
+    EXPECT_EQ(log.find("unknown frame 300"), std::string::npos) << log;
+  }
+  // Outside an expected stretch the same line is a failure of the running test.
+  EXPECT_NONFATAL_FAILURE(mg::debugLog("unknown frame 400 in lb_late_cue"), "a debug line names a mistake: unknown frame 400");
+  EXPECT_NONFATAL_FAILURE(mg::debugLog("unknown clip class \"lb_x\""), "names a mistake");
+  EXPECT_NONFATAL_FAILURE(mg::debugLog("unknown sound \"lb_x\""), "names a mistake");
+}
+
 TEST_F(LibraryCheck, CreatesRegisteredClassesWithTheirDefinitionAndPlainClipsOtherwise) {
   Library& lib = Library::instance();
+  debugwatch::ExpectMistakeLines expected;  // lb_uses_labels has a cue its file lacks, on purpose
   auto coded = lib.create<UsesLabels>("lb_uses_labels");
   ASSERT_TRUE(coded);
   EXPECT_EQ(coded->className, "lb_uses_labels");

@@ -9,6 +9,7 @@
 #include "sound/sound_manager.h"
 #include "sound/sound_queries.h"
 #include "test_sound_support.h"
+#include "debug_watch.h"
 
 namespace mossglen {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(SoundManagerTest, WithoutDuplicatesASoundingSoundIsNotRestarted) {
   EXPECT_EQ(m->playSound("arrow_butt"), std::nullopt);
   EXPECT_EQ(position(*m, "arrow_butt"), pos);
   mg::DebugLog::instance().mark();
+  debugwatch::ExpectMistakeLines expected;
   EXPECT_EQ(m->playSound("no_such_sound", 1, true), std::nullopt);
   EXPECT_NE(mg::DebugLog::instance().sinceMark().find("unknown sound \"no_such_sound\""), std::string::npos);
   EXPECT_EQ(m->playSound(), std::nullopt);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/globals.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
+#include "debug_watch.h"
 
 namespace {
 
@@ -163,6 +165,7 @@ struct DeferredCase {
   int frame;
   bool playing;
   Log scripts;
+  bool unknownLabel = false;  // the case jumps to a label on purpose that the file lacks
 };
 
 void PrintTo(const DeferredCase& c, std::ostream* os) { *os << c.name; }
@@ -171,6 +174,8 @@ class TimelineDeferred : public Timeline, public ::testing::WithParamInterface<D
 
 TEST_P(TimelineDeferred, OnlyTheLastJumpInsideTheClipsOwnScriptCountsAfterTheScriptReturns) {
   const DeferredCase& c = GetParam();
+  std::optional<debugwatch::ExpectMistakeLines> expectUnknown;
+  if (c.unknownLabel) expectUnknown.emplace();
   auto k = std::make_shared<Scripted>();
   k->setDefinition(define("tl_deferred", "frames 4\nlabel hide 3\nplace h clip tl_child 3 3\n"));
   k->name = "k";
@@ -208,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeferredCase{"FrameOneAndStopOnlyStops", {{false, 1, ""}}, 1, false, {}},
         DeferredCase{"LastJumpWinsWithItsStop", {{true, 3, ""}, {false, 2, ""}}, 2, false, {"k:2"}},
         DeferredCase{"JumpByLabelAfterTheScript", {{false, 0, "hide"}}, 3, false, {"k:3"}},
-        DeferredCase{"UnknownLabelIsNoJump", {{true, 0, "nowhere"}}, 1, true, {}}),
+        DeferredCase{"UnknownLabelIsNoJump", {{true, 0, "nowhere"}}, 1, true, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Timeline, FrameOneAndPlayInFrameOnesScriptRunsItOncePerVisit) {
@@ -448,6 +453,7 @@ TEST_F(Timeline, AJumpToAnUnknownLabelWritesADebugLineAndDoesNothing) {
   p->gotoAndStop(2);
   journal().clear();
   mg::DebugLog::instance().mark();
+  debugwatch::ExpectMistakeLines expected;
   p->gotoAndPlay("stil");
   p->gotoAndStop("nowhere");
   EXPECT_EQ(p->currentFrame(), 2);

@@ -50,26 +50,6 @@ const char* kindName(NodeKind k) {
 
 }  // namespace
 
-std::vector<std::string> splitWords(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cur;
-  bool quoted = false, any = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
-      if (any || !cur.empty()) out.push_back(cur);
-      cur.clear();
-      any = false;
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (any || !cur.empty()) out.push_back(cur);
-  return out;
-}
-
 // Longer than any run needs, and short enough that its ticks and the wall clock stay in range.
 constexpr double kMaxDurationMs = 400.0 * 86400000;
 

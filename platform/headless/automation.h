@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/words.h"  // splitWords: command lines are split by the one tokenizer
 
 namespace mg {
 
@@ -53,8 +54,6 @@ class Automation {
   bool pressed_ = false;
 };
 
-// Splits a command line into words; double quotes keep spaces.
-std::vector<std::string> splitWords(const std::string& line);
 // "30" frames, "2.5s", "300ms", "+30m"/"1h"/"2d": milliseconds (frames need the frame time).
 std::optional<double> parseDuration(const std::string& s, double frameMs, bool framesAllowed);
 
