@@ -5,6 +5,9 @@
 namespace mg {
 
 void EventSource::addListener(const std::string& type, HandlerId id, WeakHandle owner, Handler fn) {
+  // Entries of owners that are gone first: a new owner may live at a dead one's address, and the
+  // dead entry would otherwise pass for the new registration, which then never runs.
+  dropDeadOwners();
   if (hasListener(type, id)) return;
   auto e = std::make_shared<Entry>();
   e->type = type;
@@ -28,11 +31,20 @@ void EventSource::removeListener(const std::string& type, const HandlerId& id) {
 
 bool EventSource::hasListener(const std::string& type, const HandlerId& id) const {
   return std::any_of(listeners_.begin(), listeners_.end(),
-                     [&](auto& e) { return e->type == type && e->id == id; });
+                     [&](auto& e) { return e->type == type && e->id == id && e->owner.alive(); });
 }
 
 bool EventSource::hasListeners(const std::string& type) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [&](auto& e) { return e->type == type; });
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](auto& e) { return e->type == type && e->owner.alive(); });
+}
+
+void EventSource::dropDeadOwners() {
+  std::erase_if(listeners_, [](const std::shared_ptr<Entry>& e) {
+    if (e->owner.alive()) return false;
+    e->removed = true;
+    return true;
+  });
 }
 
 void EventSource::removeAllListeners() {

@@ -86,7 +86,8 @@ class EventSource : public Lifetime {
     return hasListener(type, HandlerId::of(owner, member));
   }
 
-  // A handler without a member function, identified by (owner, key).
+  // A handler without a member function, identified by (owner, key). Entries whose owner has
+  // died are dropped first. The queries below count only handlers whose owner lives.
   void addListener(const std::string& type, HandlerId id, WeakHandle owner, Handler fn);
   void removeListener(const std::string& type, const HandlerId& id);
   bool hasListener(const std::string& type, const HandlerId& id) const;
@@ -109,6 +110,7 @@ class EventSource : public Lifetime {
     std::shared_ptr<Handler> fn;
     bool removed = false;
   };
+  void dropDeadOwners();
   std::vector<std::shared_ptr<Entry>> listeners_;
 };
 

@@ -322,9 +322,13 @@ TEST_F(AppTest, TheBackLadderOnTheStartScreenHidesPagesAndAsksBeforeExiting) {
 
 TEST_F(AppTest, MenuCallsTheRegisteredTargetAndSearchIsOnlyConsumed) {
   startLoaded();
-  int defaults = 0;
-  mg::Runtime::instance().app().addListener(mg::ev::KeyDown, mg::HandlerId::keyed(this, "after"), mg::WeakHandle(),
-                                            [&](mg::Event& e) { defaults += !e.defaultPrevented; });
+  int heard = 0, defaults = 0;
+  mg::Lifetime listener;  // a live owner: a handler without one never runs
+  mg::Runtime::instance().app().addListener(mg::ev::KeyDown, mg::HandlerId::keyed(this, "after"), listener.handle(),
+                                            [&](mg::Event& e) {
+                                              ++heard;
+                                              defaults += !e.defaultPrevented;
+                                            });
   ok("key menu");  // no target yet: nothing happens
   auto target = std::make_shared<DialogScene>();
   game().addChild(target);
@@ -337,6 +341,8 @@ TEST_F(AppTest, MenuCallsTheRegisteredTargetAndSearchIsOnlyConsumed) {
   mg::Globals::instance().removeDisplayObject(target.get());
   ok("key menu");  // a torn-down target is no target
   EXPECT_EQ(target->calls.size(), 1u);
+  EXPECT_EQ(heard, 4);
+  EXPECT_EQ(defaults, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,6 +305,40 @@ TEST_P(InputTouchDrag, ADragByOneTouchIdIgnoresOtherTouches) {
 INSTANTIATE_TEST_SUITE_P(Input, InputTouchDrag,
                          ::testing::Values(TouchDragCase{"FirstFinger", false}, TouchDragCase{"SecondFinger", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An owner is often born at the address of one that died with its registrations still on a
+// source (the release build's allocator does it all the time, the sanitizer's never): the dead
+// entries must not pass for the new owner's, which would then never run. Placement into one
+// storage makes the reuse certain.
+TEST_F(Input, AnOwnerAtADeadOwnersAddressGetsRegistrationsOfItsOwn) {
+  auto n = group("n");
+  alignas(Recorder) unsigned char storage[sizeof(Recorder)];
+  auto* dead = new (storage) Recorder;
+  n->addEventListener(mg::ev::Click, dead, &Recorder::on);
+  n->addEventListener(mg::ev::EnterFrame, dead, &Recorder::plain);
+  dead->~Recorder();
+
+  auto* born = new (storage) Recorder;
+  ASSERT_EQ(static_cast<void*>(dead), static_cast<void*>(born));
+  EXPECT_FALSE(n->hasEventListener(mg::ev::Click, born, &Recorder::on)) << "the dead owner's entry counts as the new one's";
+  EXPECT_FALSE(n->hasListeners(mg::ev::EnterFrame));
+  n->addEventListener(mg::ev::Click, born, &Recorder::on);
+  n->addEventListener(mg::ev::EnterFrame, born, &Recorder::plain);
+  EXPECT_TRUE(n->hasEventListener(mg::ev::Click, born, &Recorder::on));
+  mg::Event e;
+  e.type = mg::ev::Click;
+  n->dispatchEvent(e);
+  Runtime::instance().tick();
+  EXPECT_EQ(born->log, (std::vector<std::string>{"click@n<n", "plain"}));
+
+  // Once is still once for the living owner.
+  n->addEventListener(mg::ev::Click, born, &Recorder::on);
+  born->log.clear();
+  n->dispatchEvent(e);
+  EXPECT_EQ(born->log, (std::vector<std::string>{"click@n<n"}));
+  born->~Recorder();
+  EXPECT_FALSE(n->hasListeners(mg::ev::Click));
+}
 
 TEST_F(Input, TheSameHandlerRegisteredTwiceIsOneRegistration) {
   auto n = group("n");
