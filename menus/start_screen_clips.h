@@ -1,6 +1,7 @@
 // Small clips of the start screen: the slot arrows, the switch icons and the click ring.
 #pragma once
 #include "platform/clip.h"
+#include "platform/tap_ring.h"
 
 namespace mossglen {
 
@@ -25,6 +26,9 @@ class ClickButtAnim2 : public mg::Clip {
   static constexpr const char* kClassName = "click_butt_anim2";
   static constexpr int kLastFrame = 40;
   ClickButtAnim2();
+  // How a tap shows it, on the start screen and in the chapter alike: twice its size, for two
+  // seconds.
+  static mg::TapRing tap() { return {.className = kClassName, .scale = 2, .seconds = 2}; }
 };
 
 }  // namespace mossglen

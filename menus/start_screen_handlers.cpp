@@ -9,6 +9,7 @@
 #include "platform/globals.h"
 #include "platform/input.h"
 #include "platform/library.h"
+#include "platform/tap_ring.h"
 #include "platform/text.h"
 #include "platform/tween.h"
 
@@ -17,8 +18,6 @@ namespace mossglen {
 namespace {
 constexpr double kPlayDelayMs = 700;
 constexpr double kCarouselSeconds = 0.3;
-constexpr double kRingSeconds = 2;
-constexpr double kRingScale = 2;
 
 using Handler = void (GameController::*)();
 struct ButtonHandler {
@@ -116,16 +115,7 @@ void GameController::setMenuName(std::optional<int> nr, int dir) {
 // -------------------------------------------------------------------------------- effects ---
 
 void GameController::clickFx() {
-  auto ring = mg::Library::instance().createClip(ClickButtAnim2::kClassName);
-  mg::Point at = globalToLocal(mg::Runtime::instance().input().mousePosition());
-  ring->x = at.x;
-  ring->y = at.y;
-  ring->scaleX = ring->scaleY = kRingScale;
-  addChild(ring);
-  mg::NodeRef r(ring.get());
-  mg::Runtime::instance().tweens().delay(ring.get(), kRingSeconds, {.ease = mg::ease::quintOut, .onComplete = [r] {
-                                                                        if (r) mg::Globals::instance().removeDisplayObject(r.get());
-                                                                      }});
+  mg::showTapRing(*this, globalToLocal(mg::Runtime::instance().input().mousePosition()), ClickButtAnim2::tap());
   sounds().playSound("arrow_butt", 1, true);
 }
 

@@ -7,10 +7,12 @@
 #include "chapter1/frame/film_clip.h"
 #include "chapter1/frame/location_clip.h"
 #include "chapter1/frame/scene1_intro.h"
+#include "menus/start_screen_clips.h"
 #include "platform/debug_log.h"
 #include "platform/globals.h"
 #include "platform/input.h"
 #include "platform/library.h"
+#include "platform/tap_ring.h"
 #include "platform/tween.h"
 #include "sound/sound_manager.h"
 
@@ -101,33 +103,17 @@ void LayerMain::playTapSound() {
 
 void LayerMain::arrowFx(mg::Node* arrowReff) {
   if (!arrowReff) return;
-  auto ring = mg::Library::instance().createClip("arrow_butt_anim2");
   // The arrow's place in layer_main, for an arrow inside a location clip.
   mg::Node* holder = arrowReff->parent();
-  ring->x = arrowReff->x + (holder ? holder->x : 0);
-  ring->y = arrowReff->y + (holder ? holder->y : 0);
-  ring->rotation = arrowReff->rotation;
-  addChild(ring);
-  mg::NodeRef ref(ring.get());
-  mg::Runtime::instance().tweens().to(
-      ring.get(), 2, {{mg::Prop::ScaleX, 3}, {mg::Prop::ScaleY, 3}, {mg::Prop::Alpha, 0}},
-      {.ease = mg::ease::quintOut, .onComplete = [ref] { mg::Globals::instance().removeDisplayObject(ref.get()); }});
+  mg::Point at{arrowReff->x + (holder ? holder->x : 0), arrowReff->y + (holder ? holder->y : 0)};
+  mg::showTapRing(*this, at, {.className = "arrow_butt_anim2", .rotation = arrowReff->rotation, .seconds = 2, .growTo = 3});
   playTapSound();
 }
 
 void LayerMain::clickFx() {
   // The start screen's ring, which ignores the pointer with all its children: a second tap on
   // the same spot reaches the thing under it, not the fading ring.
-  auto ring = mg::Library::instance().createClip("click_butt_anim2");
-  mg::Point at = globalToLocal(mg::Runtime::instance().input().mousePosition());
-  ring->x = at.x;
-  ring->y = at.y;
-  ring->scaleX = ring->scaleY = 2;
-  addChild(ring);
-  mg::NodeRef ref(ring.get());
-  mg::Runtime::instance().tweens().delay(
-      ring.get(), 2,
-      {.ease = mg::ease::quintOut, .onComplete = [ref] { mg::Globals::instance().removeDisplayObject(ref.get()); }});
+  mg::showTapRing(*this, globalToLocal(mg::Runtime::instance().input().mousePosition()), ClickButtAnim2::tap());
   playTapSound();
 }
 
