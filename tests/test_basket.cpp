@@ -210,6 +210,38 @@ TEST_F(Basket, TheSpiderButtonsStartAFilmOnlyInTheirWindowsAndOtherwiseTheBubble
   }
 }
 
+// Where the spider is when a child taps it: while it rolls the fly to the left the tap lands on
+// the scare's area, and while it plays with the fly it never sits on the loose apple's button.
+TEST_F(Basket, TheRollingSpiderLiesUnderTheScareAreaAndNeverOnTheLooseApple) {
+  startAt("krepsys_still", {{"muse2_pagauta", "1"}});
+  VorasMc1* spider = groundSpider();
+  ASSERT_TRUE(spider);
+  struct Box { double x, y, w, h; };
+  auto box = [](const std::string& path) {
+    Box b{};
+    std::sscanf(get("bounds " + path).c_str(), "%lf %lf %lf %lf", &b.x, &b.y, &b.w, &b.h);
+    return b;
+  };
+  auto inside = [](double x, double y, Box b) { return x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h; };
+  Box scare = box("@loc/spider_butt2"), apple = box("@loc/obuolys_butt");
+  for (int f = spider->labelFrame("muse_loop"); f <= 1260; f += 5) {
+    SCOPED_TRACE(f);
+    spider->gotoAndStop(f);
+    Box body = box("@loc/spider_mc1/spider/kunas");
+    double cx = body.x + body.w / 2, cy = body.y + body.h / 2;
+    EXPECT_FALSE(inside(cx, cy, apple));
+    if (f >= 1120 && f <= 1230) {
+      EXPECT_TRUE(inside(cx, cy, scare));
+    }
+  }
+  // A finger on the spider itself while it rolls the fly scares it.
+  spider->gotoAndPlay(1180);
+  Box body = box("@loc/spider_mc1/spider/kunas");
+  ok("tap-at " + std::to_string(body.x + body.w / 2) + " " + std::to_string(body.y + body.h / 2));
+  EXPECT_EQ(get("label @loc"), "hide");
+  EXPECT_TRUE(part("spider_mc2")->isPlaying());
+}
+
 struct CatchRow {
   int spiderFrame;  // where the ground spider stands when the fly film reaches its frame 165
   bool caught;
