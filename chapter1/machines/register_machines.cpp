@@ -14,7 +14,7 @@ void registerMachinesClasses() {
   auto& lib = mg::Library::instance();
   lib.registerClass<Still6>(Still6::kClassName);
   lib.registerClass<Still7>(Still7::kClassName);
-  lib.registerClass<Still8>(Still8::kClassName);
+  registerStill8();
   lib.registerClass<Still9>(Still9::kClassName);
   registerStones();
   registerFlagPanels();

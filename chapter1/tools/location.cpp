@@ -77,6 +77,14 @@ void Location::hideFor(mg::Clip* film, const std::string& start, double seconds)
   gotoPlayLater(seconds * 1000, film, start);
 }
 
+void Location::releaseListeners() {
+  for (auto& r : listenersArr) {
+    mg::Node* target = r.onSelf ? this : r.target.get();
+    if (target) target->removeListener(r.type, r.listener);
+  }
+  listenersArr.clear();
+}
+
 void Location::closeWaysOut() {
   for (const char* name : {"arr_r", "arr_l", "arr_t", "arr_b"})
     if (auto* a = child(name)) a->visible = false;

@@ -60,6 +60,17 @@ class Location : public LocationClip {
   // The arrow of an exit frame: "to_r" -> "arr_r".
   static std::string arrowFor(const std::string& exitFrame);
 
+  // Unregisters every handler recorded in listenersArr and empties it: a set-up that arms its
+  // taps again on each "still" calls this first, so no tap runs an old handler beside the new.
+  void releaseListeners();
+  // Registers a click handler on `target` (if it is there) and records it.
+  template <class T, class M>
+  void armClick(mg::Node* target, T* owner, M member, bool handCursor = true) {
+    if (!target) return missing("a tap target");
+    target->buttonMode = handCursor;
+    listenOn(target, mg::ev::Click, owner, member);
+  }
+
  protected:
   // The location's own set-up on "still", after the pattern's steps.
   virtual void onStill() {}
