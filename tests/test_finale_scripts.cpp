@@ -54,4 +54,24 @@ TEST_F(FinaleScripts, TheKeyFliesChaseTheLadybugWhileTheKarateBeetleSleeps) {
   expectClean();
 }
 
+TEST_F(FinaleScripts, TheStoneWakesTheKarateBeetleWhoFightsTheFliesAndTheKeyIsTaken) {
+  EXPECT_EQ(runScript("karate_beetle_stone.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
+TEST_F(FinaleScripts, TheAppleLaidOnTheStumpIsTakenBackWithATap) {
+  EXPECT_EQ(runScript("stump_apple.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
+TEST_F(FinaleScripts, TheStartledStagBeetleAttacksTheLadybugWhoTakesItsApple) {
+  EXPECT_EQ(runScript("stump_beetle.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
+TEST_F(FinaleScripts, TheStartledStagBeetleFliesBackToTheBananasTheCraneStillOffers) {
+  EXPECT_EQ(runScript("stump_beetle_back.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
 }  // namespace

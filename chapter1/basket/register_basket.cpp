@@ -11,7 +11,7 @@ namespace mossglen {
 
 void registerBasketClasses() {
   auto& lib = mg::Library::instance();
-  lib.registerClass<Still5>(Still5::kClassName);
+  registerStill5();
   lib.registerClass<KrepsysOut>(KrepsysOut::kClassName);
   registerKrepsysInside();
   registerVorasMc1();
