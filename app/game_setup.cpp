@@ -13,7 +13,7 @@
 #include "menus/start_screen_clips.h"
 #include "menus/start_screen_fluff.h"
 #include "menus/start_screen_sounds.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
 #include "platform/services.h"

@@ -60,7 +60,7 @@ int runApplication(int argc, char** argv, RootFactory makeRoot);
 // the sound device); called with the options.
 extern std::function<void(const LaunchOptions&)> headlessSetupHook;
 
-// The window loop (platform/sdl).
+// The window loop: the media layer's, through its hook (platform/media_hooks.h).
 int runWindow(const LaunchOptions& opts, RootFactory makeRoot);
 // The headless run (platform/headless).
 int runHeadless(const LaunchOptions& opts, RootFactory makeRoot);

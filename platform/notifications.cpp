@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/services.h"
 
 namespace mg {

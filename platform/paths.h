@@ -1,5 +1,6 @@
 // Where things live on this machine: the executable's folder, the per-user data folder, the
-// real wall clock for a start without --now, and whether a display can be opened.
+// real wall clock for a start without --now, and whether a display can be opened. The folders and
+// the display come from the media layer (platform/media_hooks.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Drawing services for the runners and the game that need no SDL types: text measurement with
-// the shipped fonts, headless screenshots and painting a node into an off-screen picture.
+// the shipped fonts, headless screenshots and painting a node into an off-screen picture. Each
+// goes through the media layer's hook (platform/media_hooks.h).
 #pragma once
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "sound/sound_manager.h"
 
 namespace mossglen {

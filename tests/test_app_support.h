@@ -19,7 +19,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/services.h"

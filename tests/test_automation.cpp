@@ -4,7 +4,7 @@
 
 #include "platform/clip.h"
 #include "platform/debug_log.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/runtime.h"
 
 using namespace mg;

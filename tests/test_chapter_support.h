@@ -24,7 +24,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/debug_log.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/loop_passes.h"
 #include "platform/number_text.h"
 #include "platform/runtime.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/debug_log.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_queries.h"
 #include "test_sound_support.h"

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ int check(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mg::sdl::installMediaHooks();
   std::vector<std::string> args(argv + 1, argv + argc);
   mg::Runtime::instance().reset();
   if (args.empty()) return usage("");

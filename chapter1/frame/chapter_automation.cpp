@@ -4,7 +4,7 @@
 #include "chapter1/frame/film_clip.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/scene1_intro.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 
 namespace mossglen {
 

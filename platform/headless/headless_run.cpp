@@ -4,7 +4,7 @@
 
 #include "platform/app_main.h"
 #include "platform/debug_log.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/render_service.h"

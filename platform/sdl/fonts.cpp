@@ -6,6 +6,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/render_service.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace mg {
 
@@ -81,7 +82,7 @@ Point Fonts::measure(const std::vector<TextRun>& runs, double size) {
   return {w * size / kMeasurePx, TTF_FontLineSkip(f) * size / kMeasurePx};
 }
 
-bool installTextMeasurer(const std::string& installDir) {
+bool sdl::installTextMeasurer(const std::string& installDir) {
   std::string dir = installDir + "/fonts";
   if (!Fonts::instance().load(dir)) {
     debugLog("fonts not found in " + dir + ": text sizes are estimated");

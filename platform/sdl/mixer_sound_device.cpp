@@ -13,6 +13,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/runtime.h"
+#include "platform/sdl/sdl_media.h"
 #include "platform/sound_device.h"
 
 namespace mg {
@@ -175,7 +176,7 @@ std::shared_ptr<MixerOutput> openMixer(bool silent, std::string& error) {
 
 }  // namespace
 
-void openSoundDevice(bool realOutput) {
+void sdl::openSoundDevice(bool realOutput) {
   auto& device = SoundDevice::instance();
   int as = realOutput ? 1 : 0;
   if (device.isOpen() && gOpenedAs == as) {

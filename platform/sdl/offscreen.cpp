@@ -6,6 +6,7 @@
 #include "platform/render_service.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_media.h"
 #include "platform/sdl/software_canvas.h"
 
 namespace mg {
@@ -23,7 +24,7 @@ SoftwareCanvas& offscreen() {
 }
 }  // namespace
 
-std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h) {
+std::shared_ptr<Picture> sdl::paintToPicture(Node& node, double scale, int w, int h) {
   auto pic = std::make_shared<Picture>();
   pic->width = std::max(w, 0);
   pic->height = std::max(h, 0);
@@ -46,7 +47,7 @@ std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h) 
   return pic;
 }
 
-std::string savePicturePng(const Picture& pic, const std::string& file) {
+std::string sdl::savePicturePng(const Picture& pic, const std::string& file) {
   if (pic.width <= 0 || pic.height <= 0) return "the picture is empty";
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pic.rgba.data()), pic.width,
                                                       pic.height, 32, pic.width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -1,11 +1,11 @@
-#include "platform/paths.h"
-
+// The machine's folders as SDL knows them, and whether a window could open.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 
-namespace mg {
+#include "platform/sdl/sdl_media.h"
+
+namespace mg::sdl {
 
 std::string executableDir() {
   char* base = SDL_GetBasePath();
@@ -23,11 +23,6 @@ std::string defaultStorageDir() {
   return dir;
 }
 
-std::int64_t realWallClockMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 bool displayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -36,4 +31,4 @@ bool displayAvailable() {
   return (x && *x) || (w && *w);
 }
 
-}  // namespace mg
+}  // namespace mg::sdl

@@ -4,17 +4,15 @@
 
 #include <cmath>
 
-#include "platform/headless/automation.h"
-#include "platform/render_service.h"
 #include "platform/runtime.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_media.h"
 #include "platform/sdl/software_canvas.h"
 
 namespace mg {
 
-namespace {
-std::string takeScreenshot(const std::string& file) {
+std::string sdl::takeScreenshot(const std::string& file) {
   // Kept between screenshots, with its rasterised drawings, while the stage size stays the same.
   static SoftwareCanvas* shooter = new SoftwareCanvas;
   auto& rt = Runtime::instance();
@@ -26,8 +24,5 @@ std::string takeScreenshot(const std::string& file) {
   SDL_RenderFlush(shooter->renderer);
   return writePngFile(shooter->surface, file);
 }
-}  // namespace
-
-void installHeadlessScreenshots() { Automation::instance().screenshot = takeScreenshot; }
 
 }  // namespace mg

@@ -14,7 +14,7 @@
 #include "platform/app_main.h"
 #include "platform/debug_log.h"
 #include "platform/files.h"
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/render_service.h"
@@ -22,6 +22,7 @@
 #include "platform/sound_device.h"
 #include "platform/sdl/event_translator.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_media.h"
 #include "platform/startup_checks.h"
 
 namespace mg {
@@ -372,7 +373,7 @@ class Window {
 
 }  // namespace
 
-int runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
+int sdl::runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
   Window w;
   if (!w.open(opts)) return 1;
   return w.run(opts, std::move(makeRoot));

@@ -1,4 +1,4 @@
-#include "platform/headless/automation.h"
+#include "platform/automation.h"
 
 #include <algorithm>
 #include <cmath>
