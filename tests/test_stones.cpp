@@ -152,6 +152,13 @@ TEST_F(Stones, TheDandelionsHeightAtTheFrameOfTheTestDecidesTheStonesPath) {
       {"still6_akmuo", {{"katapultas_box_flagp2", "1"}}, 290, 100, "s2p2_2", "s2p2_3", ""},
       {"still6_akmuo", {{"katapultas_box_flagp2", "1"}}, 250, 100, "", "s2p2_2", ""},  // 250 is not above 250
       {"still6_akmuo", {{"katapultas_box_flagp2", "1"}}, 450, 100, "", "s2p2_2", ""},
+      // crane's place with its crane: the beetle on the bananas at position 2 is struck
+      {"still6_akmuo", {{"crane", "1"}}, 100, 100, "s2p1_3", "s2p1_2", ""},
+      {"still6_akmuo", {{"crane", "1"}, {"katapultas_box_flagp2", "1"}}, 290, 100, "s2p2_3", "", ""},
+      {"still6_akmuo", {{"crane", "1"}, {"katapultas_box_flagp2", "1"}}, 100, 100, "", "s2p2_3", ""},
+      {"still6_akmuo", {{"crane", "1"}, {"tree_kablys", "1"}}, 100, 100, "", "s2p1_3", ""},
+      {"still6_akmuo", {{"crane", "1"}, {"cargo_nr", "2"}}, 100, 100, "", "s2p1_3", ""},
+      {"still6_akmuo", {{"crane", "1"}, {"still5_elniavabalis", "1"}}, 100, 100, "", "s2p1_3", ""},
       // karate beetle's place: tall first dandelion, then the second decides the landing
       {"still8_akmuo", {{"katapultas_box_flag2", "0"}}, 450, 290, "s1", "s2", "come"},
       {"still8_akmuo", {{"katapultas_box_flag2", "0"}}, 450, 250, "s2", "", ""},
@@ -167,9 +174,18 @@ TEST_F(Stones, TheDandelionsHeightAtTheFrameOfTheTestDecidesTheStonesPath) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.stone) + " row " + std::to_string(&r - rows));
-    start({{"gear", "1"}});
-    for (auto [n, v] : r.attrs) ok(std::string("set attr ") + n + " " + v);
+    // The crane is kept where a row asks for it; it is set up as the row's attributes say.
+    bool withCrane = false;
+    launch({.goTo = "still6"});
+    ok("set attr gear 1");
+    for (auto [n, v] : r.attrs) {
+      if (std::string(n) == "crane") withCrane = true;
+      else ok(std::string("set attr ") + n + " " + v);
+    }
+    play();
     mg::Clip* loc = layer()->shownClip();
+    if (!withCrane)
+      if (mg::Node* crane = loc->child("kranas")) mg::Globals::instance().removeDisplayObject(crane);
     for (const char* n : {"piene_st8_1", "piene_st8_2"})
       if (mg::Node* own = loc->child(n)) mg::Globals::instance().removeDisplayObject(own);
     if (r.st8_1) dandelion("piene_st8_1", r.st8_1);

@@ -1,5 +1,6 @@
 #include "chapter1/machines/register_machines.h"
 
+#include "chapter1/machines/crane.h"
 #include "chapter1/machines/flag_panels.h"
 #include "chapter1/machines/still6.h"
 #include "chapter1/machines/still7.h"
@@ -18,6 +19,8 @@ void registerMachinesClasses() {
   lib.registerClass<Still9>(Still9::kClassName);
   registerStones();
   registerFlagPanels();
+  registerCrane();
+  lib.registerClass<TakeGear>(TakeGear::kClassName);
 }
 
 }  // namespace mossglen
