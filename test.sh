@@ -15,6 +15,6 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 # The loaders under libFuzzer for a short while each, and a short random soak on the sanitizer
 # build on both devices: any finding fails the run (the long runs are for before a release).
-tools/fuzz --all 10
+tools/fuzz --all 20
 tools/soak --seed 1 --minutes 20 --no-build
 tools/soak --seed 2 --minutes 20 --device phone --no-build
