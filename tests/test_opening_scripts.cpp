@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include "debug_watch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,6 +38,8 @@ class OpeningScripts : public ::testing::Test {
                       "' --storage '" + (dir_ / "storage").string() + "' --script '" + MG_SOURCE_DIR +
                       "/tests/scripts/" + script + "' > out.txt 2> err.txt";
     int st = std::system(cmd.c_str());
+    // A debug line that names a mistake fails the test as it would in the test's own process.
+    EXPECT_EQ(debugwatch::mistakeLines(file("err.txt")), "") << script;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
   std::string file(const std::string& name) {
