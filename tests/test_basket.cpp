@@ -272,6 +272,23 @@ TEST_F(Basket, TheFlyFilmCatchesTheSecondFlyOnlyWhileTheSpiderLingersAtItsFrame1
   }
 }
 
+// After its frame 280 the fly film gives the room back but runs on to its end: a tap on the flies
+// then is only the tap's ring, and the next chase starts only once the film rests again.
+TEST_F(Basket, ATapOnTheFliesWhileTheirFilmRunsOnIsIgnored) {
+  startAt("krepsys_still");
+  mg::Clip* film = part("muses_mc1");
+  ok("tap @loc/muses_butt");
+  ASSERT_TRUE(runTo(film, 282));
+  ASSERT_EQ(get("label @loc"), "still");
+  int before = film->currentFrame();
+  ok("tap @loc/muses_butt");
+  EXPECT_EQ(get("label @loc"), "still");
+  EXPECT_GE(film->currentFrame(), before);
+  ASSERT_TRUE(tickUntil([&] { return film->currentFrame() == 1; }, 10000));
+  ok("tap @loc/muses_butt");
+  EXPECT_EQ(get("label @loc"), "hide");
+}
+
 // The lure, then a tap on the flies after a delay from the room's rest: the longest delay that
 // still catches is the catch window a player has. The spider lingers about 14 s (30 passes of 14
 // frames); the chase takes 163 frames to reach its catch test, which leaves almost 9 s to tap.
