@@ -3,9 +3,11 @@
 // lifecycle and the hardware keys, measures the frame rate once, and ends the app.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/save_document.h"
 #include "platform/clip.h"
@@ -34,6 +36,8 @@ class ApplicationRoot : public mg::Clip {
   double w = 0, h = 0;
   mg::NodeRef menuFunctionTarget;  // a NamedOperations node (the chapter's inventory), or none
   std::string menuFunctionName = "lbMenuTogle";
+  // The sounds each scene loads when it starts, by scene id: decoded from the Play tap on.
+  std::map<std::string, std::vector<std::string>> sceneSounds;
 
   // Service clients; the absent ones stay null (see the start-up).
   std::shared_ptr<mg::AnalyticsClient> analytics;

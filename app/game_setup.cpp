@@ -6,6 +6,7 @@
 #include "app/app_settings.h"
 #include "app/application_root.h"
 #include "app/save_document.h"
+#include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/frame/register_chapter.h"
 #include "menus/game_controller.h"
 #include "menus/settings_menu.h"
@@ -174,6 +175,8 @@ mg::NodePtr createApplication(const mg::LaunchOptions& opts) {
   auto root = mg::Library::instance().create<ApplicationRoot>(ApplicationRoot::kClassName);
   if (!root) return nullptr;
   root->name = "root";
+  // The chapter's sounds decode during the Play wait.
+  root->sceneSounds["1_intro"] = chapterSounds();
   // A resized window is fitted again, as the phone fits its screen at start.
   mg::NodeRef ref(root.get());
   mg::Runtime::instance().hooks().onResize = [ref] {

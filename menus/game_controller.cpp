@@ -165,17 +165,22 @@ void GameController::pauseGame() {
   setIdleMode(mg::IdleMode::Normal);
 }
 
+std::string GameController::sceneToPlay() const {
+  std::string sceneId = attrText(infoNode, "currentScene");
+  return sceneId == kStartScreenSounds || !sceneTable_.count(sceneId) ? kChapterScene : sceneId;
+}
+
 void GameController::playGame() {
   // 1.
   if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr)}});
   // 2.
   if (newPlay) {
-    std::string sceneId = attrText(infoNode, "currentScene");
-    if (sceneId == kStartScreenSounds || !sceneTable_.count(sceneId)) {
+    std::string sceneId = sceneToPlay();
+    if (sceneId != attrText(infoNode, "currentScene")) {
       // A slot naming a scene the game does not have would play a black screen to the start
       // screen's music; the chapter is the one scene there is, and its id is saved back.
-      mg::debugLog("currentScene \"" + sceneId + "\" is no scene of the game; playing \"" + kChapterScene + "\"");
-      sceneId = kChapterScene;
+      mg::debugLog("currentScene \"" + attrText(infoNode, "currentScene") + "\" is no scene of the game; playing \"" +
+                   kChapterScene + "\"");
     }
     loadScene(sceneId, attrText(infoNode, "goTo"));
     newPlay = false;

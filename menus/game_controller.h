@@ -118,6 +118,8 @@ class GameController : public mg::Clip {
 
   std::unique_ptr<SoundManager> soundManager_;
   std::map<std::string, SceneFactory> sceneTable_;
+  // The id of the scene that Play builds (the chapter for an id the game does not have).
+  std::string sceneToPlay() const;
   // Where the corner buttons stand on the 1080 x 640 canvas, taken at the first fit.
   std::map<std::string, double> pinnedDesignY_;
   // The document that infoNode and currentSceneNode point into, kept alive with them.

@@ -126,6 +126,10 @@ void GameController::onClickButtPlay() {
   auto& rt = mg::Runtime::instance();
   rt.clearTimeout(playGameTimeout);
   playGameTimeout = rt.setTimeout(kPlayDelayMs, handle(), [this] { playGame(); });
+  // The scene's sounds decode during the wait, so that its loads are served at once.
+  if (newPlay && mainReff)
+    if (auto it = mainReff->sceneSounds.find(sceneToPlay()); it != mainReff->sceneSounds.end())
+      sounds().decodeAhead(it->second);
   SettingsMenu* panel = settingsMenu();
   if (!panel) return;
   if (mg::Clip* inner = panel->inner()) inner->gotoAndStop(1);

@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
+#include "platform/sound_device.h"
 #include "platform/tween.h"
 
 namespace mg {
@@ -14,6 +15,8 @@ Globals& Globals::instance() {
 }
 
 void Globals::requestCollection() {
+  // Decoded sounds that no player holds any more are the runtime's own to give back.
+  SoundDevice::instance().dropDecoded();
   auto& hooks = Runtime::instance().hooks();
   if (hooks.collectMemory) hooks.collectMemory();
   else debugLog("memory collection requested");

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/events.h"
@@ -138,6 +140,17 @@ class SoundDevice {
   // Delivers finished loads, then the ends of passes that the game clock has reached.
   void poll();
 
+  // Starts decoding the files that are not decoded yet, so that later loads of them are served
+  // at once; the loads still complete in the order they are asked for, each at a tick.
+  void decodeAhead(const std::vector<std::string>& paths);
+  // Forgets the kept decoded data (the memory-collection request); what a sound holds stays
+  // with it.
+  void dropDecoded();
+  // Files whose decoded data (or decode in progress) is kept for later loads.
+  int decodedFiles() const { return static_cast<int>(decoded_.size()); }
+  // Decodes run so far (a file served from the kept data runs none).
+  long decodesStarted() const { return decodesStarted_; }
+
  private:
   friend class Sound;
   friend class SoundChannel;
@@ -147,6 +160,8 @@ class SoundDevice {
   void ensureOpen();
   void requestLoad(Sound* sound);
   void cancelLoad(std::uint64_t loadId);
+  // The decode of the file as it is now on disk: the kept one, or one queued now.
+  std::shared_ptr<Job> decodeJob(const std::string& path);
   std::shared_ptr<SoundChannel> start(Sound& sound, double fromMs, int repeats, double volume, double pan);
   void release(SoundChannel& ch);
   void applyLevels(SoundChannel& ch);
@@ -162,6 +177,9 @@ class SoundDevice {
   std::vector<bool> voiceBusy_;
   std::uint64_t nextLoadId_ = 1;
   std::uint64_t nextSeq_ = 1;
+  // By path, modification time and size: a file written anew is decoded anew.
+  std::map<std::tuple<std::string, long long, long long>, std::shared_ptr<Job>> decoded_;
+  long decodesStarted_ = 0;
 };
 
 // An output that decodes nothing: every load completes silent. The last resort when no mixer opens.

@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "platform/sound_device.h"
 
 namespace mossglen {
 
@@ -76,6 +77,12 @@ void SoundManager::loadSounds(const std::vector<std::string>& names, bool purge)
     skin->load(mg::Files::instance().installPath(baseSoundsPath + name + ".mp3"), false);
   }
   onSoundLoaded();
+}
+
+void SoundManager::decodeAhead(const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (auto& name : names) paths.push_back(mg::Files::instance().installPath(baseSoundsPath + name + ".mp3"));
+  mg::SoundDevice::instance().decodeAhead(paths);
 }
 
 void SoundManager::onSoundLoaded(SoundSkin* from) {

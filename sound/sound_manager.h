@@ -39,6 +39,9 @@ class SoundManager : public mg::Lifetime {
 
   // Registers and loads the named sounds; with purge, drops the others that are not playing.
   void loadSounds(const std::vector<std::string>& names, bool purge = true);
+  // Starts decoding the named sounds before they are loaded (a scene's, during the Play wait);
+  // registers nothing and changes no load or completion order.
+  void decodeAhead(const std::vector<std::string>& names);
   // The all-loaded check; `from` is the player whose load just completed, if any.
   void onSoundLoaded(SoundSkin* from = nullptr);
 

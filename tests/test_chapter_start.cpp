@@ -5,6 +5,7 @@
 #include <set>
 
 #include "chapter1/frame/chapter_sounds.h"
+#include "platform/sound_device.h"
 #include "test_chapter_support.h"
 
 namespace mossglen {
@@ -169,6 +170,29 @@ TEST_F(ChapterStart, TheBackButtonReturnsToTheStartScreenAndSaves) {
   runFor(1000);
   play();
   EXPECT_EQ(get("label @layer"), "still6");
+}
+
+// The Play tap decodes the chapter's sounds during its 700 ms wait; the chapter's own loads then
+// decode nothing, and neither does entering it again.
+TEST_F(ChapterStart, ThePlayTapDecodesTheChaptersSoundsAheadAndAnEntryAgainDecodesNone) {
+  launch({.goTo = "still6_from_t"});
+  auto& device = mg::SoundDevice::instance();
+  device.dropDecoded();
+  long before = device.decodesStarted();
+  ok("tap main/start_screen/butt_play");
+  EXPECT_EQ(chapter(), nullptr);  // still the wait
+  EXPECT_EQ(device.decodesStarted(), before + long(chapterSounds().size()));
+  long ahead = device.decodesStarted();
+  ASSERT_TRUE(tickUntil([&] { return layer() && layer()->currentFrame() > 1; }, 10000));
+  EXPECT_EQ(device.decodesStarted(), ahead);
+  EXPECT_EQ(get("label @layer"), "still6_from_t");
+  runFor(500);
+  ok("tap @top/butt_back");
+  EXPECT_EQ(chapter(), nullptr);
+  runFor(1000);
+  play();
+  EXPECT_EQ(device.decodesStarted(), ahead);
+  for (const auto& name : chapterSounds()) EXPECT_TRUE(sounds().sounds().at(name)->loaded()) << name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/globals.h"
 #include "test_sound_support.h"
 
 namespace mg {
@@ -127,6 +128,111 @@ TEST_F(SoundDeviceTest, EndsComeInTheOrderOfTheirTimes) {
   chC->addEventListener(sound_ev::ChannelEnd, &c, &Note::ended);
   Runtime::instance().runFor(2000);
   EXPECT_EQ(order, (std::vector<std::string>{"short again", "long", "short"}));
+}
+
+// Decoded data is kept by file below the players: a file decoded ahead, or loaded before, is
+// served at once, and the loads still complete at the next tick in the order they were asked.
+TEST_F(SoundDeviceTest, AFileDecodedAheadOrBeforeIsServedWithoutDecodingAgain) {
+  makeSound("ahead", 400);
+  makeSound("plain", 300);
+  auto& device = SoundDevice::instance();
+  long decodes = device.decodesStarted();
+  device.decodeAhead({soundPath("ahead"), soundPath("ahead"), ""});
+  EXPECT_EQ(device.decodesStarted(), decodes + 1);  // once per file; an empty path is no file
+  Runtime::instance().runTicks(3);  // the decode-ahead alone delivers nothing
+  EXPECT_EQ(device.loadsPending(), 0);
+
+  std::vector<std::string> order;
+  struct Note : Lifetime {
+    Note(std::vector<std::string>* o, std::string n) : order(o), name(std::move(n)) {}
+    std::vector<std::string>* order;
+    std::string name;
+    void done() { order->push_back(name); }
+  } first(&order, "plain"), second(&order, "ahead"), third(&order, "ahead again");
+  Sound plain, ahead, again;
+  plain.addEventListener(sound_ev::Loaded, &first, &Note::done);
+  ahead.addEventListener(sound_ev::Loaded, &second, &Note::done);
+  again.addEventListener(sound_ev::Loaded, &third, &Note::done);
+  plain.load(soundPath("plain"));  // not decoded yet: decoded now
+  ahead.load(soundPath("ahead"));
+  again.load(soundPath("ahead"));
+  EXPECT_EQ(device.decodesStarted(), decodes + 2);
+  EXPECT_FALSE(ahead.loaded());  // served at once, but like any load at the next tick
+  tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"plain", "ahead", "ahead again"}));
+  EXPECT_NEAR(ahead.length(), 400, 0.05);
+  EXPECT_NEAR(again.length(), 400, 0.05);
+  EXPECT_NEAR(plain.length(), 300, 0.05);
+  // Two players on the same data play independently.
+  auto a = ahead.play(0, 0, 1, 0), b = again.play(100, 0, 1, 0);
+  ASSERT_TRUE(a && b);
+  Runtime::instance().runFor(200);
+  EXPECT_GT(b->position(), a->position());
+}
+
+TEST_F(SoundDeviceTest, AFileWrittenAnewOrDroppedByTheCollectionIsDecodedAgain) {
+  auto& device = SoundDevice::instance();
+  auto load = [this](const std::string& name) {
+    auto s = std::make_shared<Sound>();
+    s->load(soundPath(name));
+    tick();
+    return s;
+  };
+  loaded("changing", 300);
+  long decodes = device.decodesStarted();
+  EXPECT_NEAR(load("changing")->length(), 300, 0.05);  // the same file: kept
+  EXPECT_EQ(device.decodesStarted(), decodes);
+  // Written anew with another length: that is what the next load hears.
+  auto longer = loaded("changing", 800);
+  EXPECT_EQ(device.decodesStarted(), decodes + 1);
+  EXPECT_NEAR(longer->length(), 800, 0.05);
+  // The memory-collection request forgets the kept copies; a player keeps what it has.
+  Globals::requestCollection();
+  EXPECT_EQ(device.decodedFiles(), 0);
+  EXPECT_NEAR(longer->length(), 800, 0.05);
+  ASSERT_TRUE(longer->play(0, 0, 1, 0));
+  EXPECT_NEAR(load("changing")->length(), 800, 0.05);
+  EXPECT_EQ(device.decodesStarted(), decodes + 2);
+}
+
+TEST_F(SoundDeviceTest, AMissingFileStaysSilentAtEveryLoadUntilItIsThere) {
+  auto& device = SoundDevice::instance();
+  for (int i = 0; i < 2; ++i) {
+    DebugLog::instance().mark();
+    Sound s;
+    s.load(soundPath("later"));
+    tick();
+    EXPECT_TRUE(s.loaded());
+    EXPECT_TRUE(s.failed());
+    EXPECT_NE(DebugLog::instance().sinceMark().find("sound: cannot load"), std::string::npos);
+  }
+  long decodes = device.decodesStarted();
+  auto s = loaded("later", 250);
+  EXPECT_FALSE(s->failed());
+  EXPECT_NEAR(s->length(), 250, 0.05);
+  EXPECT_EQ(device.decodesStarted(), decodes + 1);
+}
+
+// A load closed before its completion never completes, but the decode it started is kept.
+TEST_F(SoundDeviceTest, AClosedLoadNeverCompletesAndItsDecodeServesTheNextLoad) {
+  makeSound("closed", 300);
+  auto& device = SoundDevice::instance();
+  long decodes = device.decodesStarted();
+  Recorder rec;
+  {
+    Sound s;
+    s.addEventListener(sound_ev::Loaded, &rec, &Recorder::note);
+    s.load(soundPath("closed"));
+    s.close();
+    tick();
+    EXPECT_FALSE(s.loaded());
+  }
+  EXPECT_TRUE(rec.seen.empty());
+  Sound again;
+  again.load(soundPath("closed"));
+  tick();
+  EXPECT_NEAR(again.length(), 300, 0.05);
+  EXPECT_EQ(device.decodesStarted(), decodes + 1);
 }
 
 }  // namespace
