@@ -113,6 +113,22 @@ void ApplicationRoot::startUp() {
   // The game controller's own set-up follows on the same frame; it relies on currentUserNr.
   if (game) game->setUp(this);
   else mg::debugLog("application_root has no main");
+  prepareStartScreen();
+}
+
+void ApplicationRoot::prepareStartScreen() {
+  auto& prepare = mg::Runtime::instance().hooks().prepareDrawings;
+  GameController* game = main();
+  mg::Node* guide = game ? game->child("layers_guide") : nullptr;
+  mg::Point stage = mg::Runtime::instance().stageSize();
+  if (!prepare || !guide || stage.x <= 0 || stage.y <= 0) return;
+  mg::Rect g = guide->bounds(game);
+  if (g.w <= 0 || g.h <= 0) return;
+  // The fit formatStage will make (only the scale matters for the rasters).
+  double s = stage.x / g.w;
+  mg::Matrix fit = mg::Matrix::fromPose(roundHalfUp(stage.x / 2 - g.w * s / 2), roundHalfUp(stage.y / 2 - g.h * s / 2),
+                                        game->rotation, s, s, game->pivotX, game->pivotY);
+  prepare(*game, stageMatrix() * fit);
 }
 
 void ApplicationRoot::onNotificationAction() {

@@ -87,6 +87,9 @@ class ApplicationRoot : public mg::Clip {
 
  private:
   void startUp();
+  // The start screen's drawings are rasterised during the start-up delay, off the frame loop, at
+  // the scale the fit will give them.
+  void prepareStartScreen();
   void onFrameCounted();
   void onNotificationAction();
   void completeLoad(std::uint64_t load, bool newData, const std::string& path, std::optional<std::string> text);

@@ -170,6 +170,14 @@ std::string GameController::sceneToPlay() const {
   return sceneId == kStartScreenSounds || !sceneTable_.count(sceneId) ? kChapterScene : sceneId;
 }
 
+void GameController::prepareSceneAhead() {
+  auto& prepare = mg::Runtime::instance().hooks().prepareClip;
+  mg::Node* container = gameContainer();
+  if (!prepare || !container || sceneToPlay() != kChapterScene) return;
+  // The scene goes into the container at its origin; its layers show the saved place's label.
+  prepare(kChapterClass, container->stageMatrix(), attrText(infoNode, "goTo"));
+}
+
 void GameController::playGame() {
   // 1.
   if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr)}});

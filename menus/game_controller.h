@@ -120,6 +120,8 @@ class GameController : public mg::Clip {
   std::map<std::string, SceneFactory> sceneTable_;
   // The id of the scene that Play builds (the chapter for an id the game does not have).
   std::string sceneToPlay() const;
+  // Has the renderer rasterise the drawings of the scene Play builds, during the Play wait.
+  void prepareSceneAhead();
   // Where the corner buttons stand on the 1080 x 640 canvas, taken at the first fit.
   std::map<std::string, double> pinnedDesignY_;
   // The document that infoNode and currentSceneNode point into, kept alive with them.

@@ -130,6 +130,8 @@ void GameController::onClickButtPlay() {
   if (newPlay && mainReff)
     if (auto it = mainReff->sceneSounds.find(sceneToPlay()); it != mainReff->sceneSounds.end())
       sounds().decodeAhead(it->second);
+  // And its drawings are rasterised, off the frame loop, for the place it will show.
+  if (newPlay) prepareSceneAhead();
   SettingsMenu* panel = settingsMenu();
   if (!panel) return;
   if (mg::Clip* inner = panel->inner()) inner->gotoAndStop(1);

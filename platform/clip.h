@@ -77,6 +77,9 @@ class Clip : public Node {
   void advance();
   long bornTick = -1;  // the tick in which the clip was created or first shown
 
+  // Sets a placed node's pose to the placement's keys at the frame (what a timeline child gets).
+  static void applyPose(Node& n, const Placement& p, int frame);
+
   // Labels and numbered frames that the code of this class has cues for; the library check
   // compares them with the file.
   const std::vector<std::string>& labelsUsed() const { return labelsUsed_; }
@@ -95,7 +98,6 @@ class Clip : public Node {
   std::vector<std::shared_ptr<Clip>> syncChildren(int frame, bool jumped);
   // This clip or one it lies inside is of the class (its definition's).
   bool insideClass(const std::string& className) const;
-  void applyPose(Node& n, const Placement& p, int frame);
   void runScript(int frame);
   int resolve(const std::string& label) const;
   void checkCue(int frame) const;

@@ -40,6 +40,10 @@ class AgingCache {
     items_.clear();
   }
   size_t size() const { return items_.size(); }
+  template <class F>
+  void forEach(F f) const {
+    for (auto& [k, slot] : items_) f(slot.value);
+  }
 
  private:
   struct Slot {

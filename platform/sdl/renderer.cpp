@@ -13,7 +13,9 @@
 #include "platform/sdl/shape_geometry.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/texture_atlas.h"
+#include "platform/clip.h"
 #include "platform/input.h"
+#include "platform/library.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 
@@ -25,6 +27,10 @@ namespace {
 constexpr double kInvisibleAlpha = 0.5 / 255;
 constexpr unsigned kPlaceholderColor = 0xD0208C;
 constexpr long kSweepEvery = 30;
+// Frames after its last change of scale during which a drawing still counts as animated.
+constexpr long kSettleFrames = 15;
+// Main-thread time per frame for uploading what the rasterising workers have finished.
+constexpr double kUploadBudgetMs = 6;
 
 // Pixel clip rectangle; `on == false` means the whole target.
 struct ClipBox {
@@ -75,6 +81,12 @@ struct PictureTexture {
   bool smooth = true;
 };
 
+// The pixel scale a drawing node was last drawn at, and the frame it last changed.
+struct ScaleSeen {
+  double scale = 0;
+  long changed = 0;
+};
+
 struct CachedBitmap {
   std::weak_ptr<const Node> owner;
   SDL_Texture* texture = nullptr;  // nullptr: the subtree has nothing to draw
@@ -112,7 +124,9 @@ struct Renderer::Impl {
   TextTextures texts;
   AgingCache<const Picture*, PictureTexture> pictures;
   AgingCache<const Node*, CachedBitmap> cached;
+  AgingCache<const Node*, ScaleSeen> scales;
   RenderStats stats;
+  double framePixels = 0;  // drawn so far in this frame
   long frame = 0;
   bool smoothing = true;
   int maxTexture = 8192;
@@ -143,6 +157,8 @@ struct Renderer::Impl {
   void endFrame() {
     ++frame;
     ++stats.frames;
+    stats.lastFill = targetW > 0 && targetH > 0 ? framePixels / (double(targetW) * targetH) : 0;
+    framePixels = 0;
     if (frame % kSweepEvery == 0) sweep();
   }
 
@@ -151,6 +167,7 @@ struct Renderer::Impl {
     texts.sweep(frame, kMaxIdleFrames);
     pictures.sweep(frame, kMaxIdleFrames, [](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
     cached.sweep(frame, kMaxIdleFrames, [](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
+    scales.sweep(frame, kMaxIdleFrames, [](ScaleSeen&) {});
   }
 
   void dropCaches() {
@@ -186,7 +203,37 @@ struct Renderer::Impl {
     return b.right() > x0 && b.x < x1 && b.bottom() > y0 && b.y < y1;
   }
 
+  // The pixels the triangles cover on the target, clipped (by their bounding box's share).
+  double coverage(const SDL_Vertex* v, int nv, const int* idx, int ni, const ClipBox& clip) const {
+    double area = 0;
+    for (int i = 0; i + 2 < ni; i += 3) {
+      const SDL_FPoint &p = v[idx[i]].position, &q = v[idx[i + 1]].position, &r = v[idx[i + 2]].position;
+      area += std::abs(double(q.x - p.x) * (r.y - p.y) - double(r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    if (area <= 0 || nv <= 0) return 0;
+    double x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < nv; ++i) {
+      x0 = std::min(x0, double(v[i].position.x));
+      x1 = std::max(x1, double(v[i].position.x));
+      y0 = std::min(y0, double(v[i].position.y));
+      y1 = std::max(y1, double(v[i].position.y));
+    }
+    double bw = x1 - x0, bh = y1 - y0;
+    if (bw <= 0 || bh <= 0) return 0;
+    double cx0 = 0, cy0 = 0, cx1 = targetW, cy1 = targetH;
+    if (clip.on) {
+      cx0 = std::max(cx0, double(clip.x0));
+      cy0 = std::max(cy0, double(clip.y0));
+      cx1 = std::min(cx1, double(clip.x1));
+      cy1 = std::min(cy1, double(clip.y1));
+    }
+    double iw = std::min(x1, cx1) - std::max(x0, cx0), ih = std::min(y1, cy1) - std::max(y0, cy0);
+    if (iw <= 0 || ih <= 0) return 0;
+    return area * (iw * ih) / (bw * bh);
+  }
+
   void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni, const ClipBox& clip) {
+    framePixels += coverage(v, nv, idx, ni, clip);
     if (batch.open && (batch.texture != tex || !(batch.clip == clip))) flush();
     if (!batch.open) {
       batch.open = true;
@@ -339,25 +386,116 @@ struct Renderer::Impl {
     if (s.strokeWidth > 0) strokeForm(f, s.strokeWidth, m, rgba(s.stroke, a), clip);
   }
 
+  // The raster size of a drawing at a pixel scale; very large drawings are rasterised smaller
+  // rather than not at all.
+  std::pair<int, int> rasterSize(const Drawing& d, double scale) const {
+    scale = std::min({scale, maxTexture / d.w, maxTexture / d.h});
+    return {std::max(1, static_cast<int>(std::ceil(d.w * scale - 1e-6))),
+            std::max(1, static_cast<int>(std::ceil(d.h * scale - 1e-6)))};
+  }
+
+  // Whether the node's pixel scale changed in the last few frames (a tween of scale).
+  bool animatedScale(const Node& n, double ps) {
+    ScaleSeen* seen = scales.find(&n, frame);
+    if (!seen) {
+      scales.put(&n, {ps, frame - kSettleFrames}, frame);
+      return false;
+    }
+    if (std::abs(seen->scale - ps) > 1e-9 * ps) {
+      seen->scale = ps;
+      seen->changed = frame;
+    }
+    return frame - seen->changed < kSettleFrames;
+  }
+
+  // A drawing whose scale stays put is rasterised at its exact pixel scale: sharp, and no more
+  // pixels than it shows. While its scale changes it uses the steps of rasterScale, so a tween
+  // re-rasterises a few times, not every frame; once it settles the exact raster is made by a
+  // worker while the step's goes on showing.
+  DrawingImage drawingImage(const Drawing& d, double ps) {
+    bool smooth = d.smoothing && smoothing;
+    if (animatedScale(d, ps)) {
+      auto [w, h] = rasterSize(d, rasterScale(ps));
+      return drawings.get(d.drawing, w, h, smooth, frame);
+    }
+    auto [w, h] = rasterSize(d, ps);
+    if (const DrawingImage* exact = drawings.ready(d.drawing, w, h, smooth, frame)) return *exact;
+    auto [sw, sh] = rasterSize(d, rasterScale(ps));
+    if (const DrawingImage* step = drawings.ready(d.drawing, sw, sh, smooth, frame)) {
+      drawings.request(d.drawing, w, h, smooth, frame);
+      return *step;
+    }
+    return drawings.get(d.drawing, w, h, smooth, frame);
+  }
+
   void drawDrawing(const Drawing& d, const Matrix& m, double a, const ClipBox& clip) {
     if (d.w <= 0 || d.h <= 0) return;
     Rect r{0, 0, d.w, d.h};
     if (!visible(m, r, clip)) return;
-    double step = rasterScale(pixelScale(m));
-    if (step <= 0) return;
-    // Very large drawings are rasterised smaller rather than not at all.
-    step = std::min({step, maxTexture / d.w, maxTexture / d.h});
-    int pxW = std::max(1, static_cast<int>(std::ceil(d.w * step - 1e-6)));
-    int pxH = std::max(1, static_cast<int>(std::ceil(d.h * step - 1e-6)));
+    double ps = pixelScale(m);
+    if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
     long before = drawings.rasterised();
-    AtlasRegion tex = drawings.get(d.drawing, pxW, pxH, d.smoothing && smoothing, frame);
+    DrawingImage img = drawingImage(d, ps);
     stats.drawingRasterised += drawings.rasterised() - before;
-    if (!tex.texture) {
-      double px = 1 / pixelScale(m);  // a two-pixel line just inside the box
+    if (!img.readable) {
+      double px = 1 / ps;  // a two-pixel line just inside the box
       strokeForm({false, {px, px, d.w - 2 * px, d.h - 2 * px}, 0}, 2 * px, m, rgba(kPlaceholderColor, a), clip);
       return;
     }
-    quad(tex, m, r, rgba(0xFFFFFF, a), clip);
+    if (!img.region.texture || img.fullW <= 0 || img.fullH <= 0) return;  // nothing visible in it
+    // Only the visible part was kept: it goes where it lay on the whole raster, which spans the
+    // drawing's box.
+    double ux = d.w / img.fullW, uy = d.h / img.fullH;
+    Rect part{img.offX * ux, img.offY * uy, img.region.rect.w * ux, img.region.rect.h * uy};
+    quad(img.region, m, part, rgba(0xFFFFFF, a), clip);
+  }
+
+  // ------------------------------------------------------------------ rasterising ahead ---
+
+  void requestDrawing(const Drawing& d, const Matrix& m) {
+    if (d.w <= 0 || d.h <= 0) return;
+    double ps = pixelScale(m);
+    if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
+    auto [w, h] = rasterSize(d, ps);
+    drawings.request(d.drawing, w, h, d.smoothing && smoothing, frame);
+  }
+
+  void prepare(const Node& n, const Matrix& m) {
+    if (n.tornDown() || n.isMask) return;
+    if (n.kind() == NodeKind::Drawing)
+      if (auto* d = dynamic_cast<const Drawing*>(&n)) requestDrawing(*d, m);
+    // A cached subtree draws its children at its own raster scale.
+    Matrix inner = m;
+    if (n.cacheAsBitmap && !loneDrawing(n)) {
+      double need = rasterScale(pixelScale(m));
+      inner = Matrix{need, 0, 0, need, 0, 0};
+    }
+    for (auto& c : n.children()) prepare(*c, inner * c->localMatrix());
+  }
+
+  void prepareClass(const std::string& className, const Matrix& m, const std::string& label, int depth) {
+    auto& lib = Library::instance();
+    auto def = lib.definition(className);
+    if (!def || depth > 24) return;  // the library refuses classes that place themselves anyway
+    int at = 1;
+    if (auto it = def->labels.find(label); it != def->labels.end()) at = it->second;
+    for (const Placement& p : def->placements) {
+      if (p.first > at || at > p.last) continue;
+      if (p.kind == "clip") {
+        Node pose;
+        if (p.pivot) {
+          pose.pivotX = p.pivot->x;
+          pose.pivotY = p.pivot->y;
+        }
+        Clip::applyPose(pose, p, at);
+        prepareClass(p.ref, m * pose.localMatrix(), label, depth + 1);
+      } else if (p.kind == "drawing" || p.kind == "button") {
+        NodePtr n = lib.createPlacement(p);
+        if (!n) continue;
+        Clip::applyPose(*n, p, at);
+        prepare(*n, m * n->localMatrix());
+      }
+    }
   }
 
   void drawText(const Text& t, const Matrix& m, double a, const ClipBox& clip) {
@@ -561,6 +699,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::renderStage(Node& stage, unsigned clearColor) {
   auto& I = *impl_;
+  I.drawings.uploadFinished(kUploadBudgetMs, I.frame);
+  I.stats.drawingsAhead = I.drawings.uploadedAhead();
   SDL_SetRenderDrawColor(I.ren, Uint8(clearColor >> 16), Uint8(clearColor >> 8), Uint8(clearColor), 255);
   SDL_RenderSetClipRect(I.ren, nullptr);
   SDL_RenderClear(I.ren);
@@ -579,7 +719,35 @@ void Renderer::renderSubtree(Node& node, const Matrix& toPixels) {
   I.endFrame();
 }
 
+void Renderer::prepare(const Node& node, const Matrix& toPixels) { impl_->prepare(node, toPixels); }
+
+void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label) {
+  impl_->prepareClass(className, toPixels, label, 0);
+}
+
+std::size_t Renderer::textureBytes() const {
+  auto& I = *impl_;
+  std::size_t n = I.atlas.pageBytes() + I.drawings.ownTextureBytes() + I.texts.ownTextureBytes();
+  auto bytesOf = [](SDL_Texture* t) -> std::size_t {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return std::size_t(w) * h * 4;
+  };
+  I.pictures.forEach([&](const PictureTexture& p) { n += bytesOf(p.texture); });
+  I.cached.forEach([&](const CachedBitmap& c) { n += bytesOf(c.texture); });
+  return n;
+}
+
 void Renderer::dropCaches() { impl_->dropCaches(); }
+
+void Renderer::collect() {
+  auto& I = *impl_;
+  I.flush();
+  I.drawings.sweep(I.frame, 1);
+  I.texts.sweep(I.frame, 1);
+  I.pictures.sweep(I.frame, 1, [](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
+  I.cached.sweep(I.frame, 1, [](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
+}
 
 void Renderer::setSmoothing(bool on) {
   if (impl_->smoothing == on) return;

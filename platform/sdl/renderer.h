@@ -2,7 +2,9 @@
 // poses, alpha down the tree, rectangular masks, shapes, drawings, text, pictures and cached
 // bitmaps, keeping their textures between frames and dropping those no longer drawn.
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "platform/geometry.h"
 #include "platform/node.h"
@@ -16,6 +18,8 @@ struct RenderStats {
   long drawCalls = 0;           // SDL_RenderGeometry calls
   long drawingRasterised = 0;   // SVG rasterisations
   long bitmapsCached = 0;       // cacheAsBitmap subtrees rasterised
+  double lastFill = 0;          // pixels drawn in the last frame, in whole targets (screens)
+  long drawingsAhead = 0;       // rasterised ahead by the workers and uploaded
 };
 
 class Renderer {
@@ -34,8 +38,19 @@ class Renderer {
   // Draws the node's content and children, mapped by toPixels onto the current target (not
   // cleared); the node's own pose, alpha, visibility, mask and caching are not applied.
   void renderSubtree(Node& node, const Matrix& toPixels);
+  // Rasterises ahead, on worker threads, the drawings of the subtree (shown or hidden) as they
+  // will be drawn with toPixels mapping its coordinates to pixels; uploads follow frame by frame.
+  void prepare(const Node& node, const Matrix& toPixels);
+  // The same for a clip of a class that is not built yet: its timeline children at frame 1, or in
+  // a class that has `label`, at that label's frame; toPixels maps where it will be placed.
+  void prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label);
+  // Memory of the textures kept now: atlas pages, textures of their own, cached bitmaps, pictures.
+  std::size_t textureBytes() const;
   // Drops every cached texture; each is made again when next drawn.
   void dropCaches();
+  // The memory-collection request: drops the textures the last frame did not draw, except those
+  // rasterised ahead for what comes next.
+  void collect();
   // Without smoothing, textures are sampled nearest (the low render quality).
   void setSmoothing(bool on);
   const RenderStats& stats() const;

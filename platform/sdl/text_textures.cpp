@@ -96,4 +96,12 @@ void TextTextures::clear() {
   cache_.clear([this](TextImage& i) { atlas_.remove(i.region); });
 }
 
+std::size_t TextTextures::ownTextureBytes() const {
+  std::size_t n = 0;
+  cache_.forEach([&n](const TextImage& t) {
+    if (t.region.page < 0 && t.region.texture) n += std::size_t(t.region.texW) * t.region.texH * 4;
+  });
+  return n;
+}
+
 }  // namespace mg

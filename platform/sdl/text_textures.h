@@ -27,6 +27,7 @@ class TextTextures {
   TextImage get(const Text& text, double scale, long frame);
   void sweep(long frame, long maxIdle);
   void clear();
+  std::size_t ownTextureBytes() const;  // textures of their own (not atlas pages)
 
  private:
   TextImage render(const std::vector<std::vector<TextRun>>& lines, const Text& text, int px, double lineStep);

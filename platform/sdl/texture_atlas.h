@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ class TextureAtlas {
   void remove(const AtlasRegion& region);
   void clear();
   int pages() const { return static_cast<int>(pages_.size()); }
+  std::size_t pageBytes() const { return pages_.size() * std::size_t(pageSize_) * pageSize_ * 4; }
 
  private:
   struct Shelf {

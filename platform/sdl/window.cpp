@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -154,7 +155,7 @@ class Window {
     };
     h.collectMemory = [this] {
       debugLog("memory collection requested");
-      renderer_->dropCaches();
+      renderer_->collect();
     };
     h.openUrl = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) debugLog("cannot open " + url + ": " + SDL_GetError());
@@ -163,6 +164,25 @@ class Window {
       if (on) SDL_StartTextInput();
       else SDL_StopTextInput();
     };
+    h.prepareDrawings = [this](const Node& n, const Matrix& m) { renderer_->prepare(n, m); };
+    h.prepareClip = [this](const std::string& c, const Matrix& m, const std::string& label) {
+      renderer_->prepareClass(c, m, label);
+    };
+  }
+
+  // What the drawing costs, for measuring: texture memory and the fill of the last frame.
+  void addRenderQueries() {
+    auto fixed = [](double v) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.3f", v);
+      return std::string(buf);
+    };
+    Automation::instance().addQuery("textures", [this, fixed](const std::string&, std::string&) {
+      return std::optional<std::string>(fixed(double(renderer_->textureBytes()) / (1024.0 * 1024.0)));
+    });
+    Automation::instance().addQuery("fill", [this, fixed](const std::string&, std::string&) {
+      return std::optional<std::string>(fixed(renderer_->stats().lastFill));
+    });
   }
 
   int run(const LaunchOptions& opts, RootFactory makeRoot) {
@@ -173,6 +193,7 @@ class Window {
     // The window plays through the machine's audio device (silence when it has none).
     openSoundDevice(true);
     if (NodePtr root = makeRoot(opts)) rt.stage().addChild(root);
+    addRenderQueries();
     if (!opts.scriptFile.empty() && !loadScript(opts.scriptFile)) return 1;
     automation_ = opts.automation;
     if (automation_) reader_.start();

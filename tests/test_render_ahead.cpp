@@ -1,0 +1,176 @@
+// Drawing rasters: trimmed to their visible pixels where they lay, made at the exact scale of a
+// drawing that stays put and at steps while its scale changes, made ahead by workers for a hidden
+// subtree or a class not built yet, and kept through a memory collection when they are in use.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/clip.h"
+#include "platform/library.h"
+#include "platform/sdl/renderer.h"
+
+namespace fs = std::filesystem;
+using namespace mg;
+
+namespace {
+
+class RenderRasters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int made = 0;
+    dir_ = fs::temp_directory_path() / ("mossglen-rasters-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "art" / "drawings");
+    // A large canvas, nearly all of it clear: one red square at (1000, 600).
+    write("sparse", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1000" viewBox="0 0 1500 1000">)"
+                    R"(<rect x="1000" y="600" width="100" height="100" fill="#ff0000"/></svg>)");
+    write("solid", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1000" viewBox="0 0 1500 1000">)"
+                   R"(<rect x="0" y="0" width="1500" height="1000" fill="#00ff00"/></svg>)");
+    write("clear", R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50" viewBox="0 0 50 50"></svg>)");
+    Library::instance().clear();
+    Library::instance().load(dir_.string());
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1600, 1100, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface_);
+    ren_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(ren_);
+    painter_ = std::make_unique<Renderer>(ren_);
+  }
+  void TearDown() override {
+    painter_.reset();
+    if (ren_) SDL_DestroyRenderer(ren_);
+    if (surface_) SDL_FreeSurface(surface_);
+    Library::instance().clear();
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& name, const std::string& svg) {
+    std::ofstream(dir_ / "art" / "drawings" / (name + ".svg")) << svg;
+  }
+  void frame() {
+    painter_->renderStage(stage_);
+    SDL_RenderFlush(ren_);
+  }
+  // Frames until the workers' rasters are uploaded (they run on other threads).
+  void framesUntilAhead(long count) {
+    for (int i = 0; i < 2000 && painter_->stats().drawingsAhead < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      frame();
+    }
+    ASSERT_GE(painter_->stats().drawingsAhead, count) << "the workers never delivered";
+  }
+  unsigned rgbAt(int x, int y) const {
+    auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+  }
+  std::shared_ptr<Drawing> add(const std::string& name, double scale) {
+    auto d = Library::instance().createDrawing(name);
+    d->scaleX = d->scaleY = scale;
+    stage_.addChild(d);
+    return d;
+  }
+
+  fs::path dir_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  std::unique_ptr<Renderer> painter_;
+  Node stage_;
+};
+
+TEST_F(RenderRasters, ATrimmedDrawingKeepsItsPlaceItsBoundsAndCostsOnlyItsVisiblePixels) {
+  auto d = add("sparse", 1);
+  frame();
+  EXPECT_EQ(rgbAt(1050, 650), 0xFF0000u);  // the square where the drawing has it
+  EXPECT_EQ(rgbAt(1003, 603), 0xFF0000u);
+  EXPECT_EQ(rgbAt(995, 650), 0u);  // and nothing around it
+  EXPECT_EQ(rgbAt(1105, 650), 0u);
+  EXPECT_EQ(rgbAt(100, 100), 0u);
+  // The node still spans the drawing's declared size: drops, overlaps and taps go by it.
+  Rect b = d->bounds();
+  EXPECT_EQ(b.w, 1500);
+  EXPECT_EQ(b.h, 1000);
+  // Only the square and its one clear pixel around it are kept and filled: small enough for a
+  // shared atlas page, where the whole 1500 x 1000 would have needed a texture of its own.
+  EXPECT_EQ(painter_->textureBytes(), 2048u * 2048 * 4);
+  EXPECT_NEAR(painter_->stats().lastFill, 102.0 * 102 / (1600 * 1100), 1e-3);
+  // Nothing visible at all: nothing kept, nothing drawn, and no placeholder.
+  stage_.removeChild(d.get());
+  add("clear", 4);
+  frame();
+  EXPECT_EQ(painter_->stats().lastFill, 0);
+  EXPECT_EQ(rgbAt(100, 100), 0u);
+}
+
+TEST_F(RenderRasters, AStaticDrawingIsRasterisedAtItsExactScaleAndAScalingOneAtStepsUntilItSettles) {
+  auto d = add("solid", 0.9);
+  frame();
+  // 0.9 exactly (1350 x 900), not the step above it (2^(-1/8): 1376 x 917).
+  EXPECT_EQ(painter_->textureBytes(), 1350u * 900 * 4);
+  EXPECT_EQ(rgbAt(1349, 899), 0x00FF00u);
+  EXPECT_EQ(rgbAt(1351, 901), 0u);
+  long before = painter_->stats().drawingRasterised;
+  // A tween of scale over 30 frames: a few steps, not one raster a frame.
+  for (int i = 1; i <= 30; ++i) {
+    d->scaleX = d->scaleY = 0.9 + 0.2 * i / 30.0;
+    frame();
+  }
+  long during = painter_->stats().drawingRasterised - before;
+  EXPECT_GE(during, 1);
+  EXPECT_LE(during, 3);
+  // Once it stays put, the exact raster (1650 x 1100 at 1.1) comes from a worker; the step's
+  // shows meanwhile, so no frame waits for it.
+  framesUntilAhead(1);
+  EXPECT_EQ(painter_->stats().drawingRasterised - before, during);
+  frame();
+  EXPECT_EQ(rgbAt(1599, 1099), 0x00FF00u);
+}
+
+TEST_F(RenderRasters, AHiddenSubtreePreparedAheadIsDrawnWithoutRasterisingWhenShown) {
+  auto holder = make<Node>();
+  holder->visible = false;
+  holder->scaleX = holder->scaleY = 0.5;
+  auto d = Library::instance().createDrawing("sparse");
+  holder->addChild(d);
+  stage_.addChild(holder);
+  frame();
+  painter_->prepare(*holder, holder->localMatrix());
+  framesUntilAhead(1);
+  long before = painter_->stats().drawingRasterised;
+  holder->visible = true;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);  // it was ready
+  EXPECT_EQ(rgbAt(525, 325), 0xFF0000u);
+  // A memory collection keeps what the last frame drew.
+  painter_->collect();
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+}
+
+TEST_F(RenderRasters, AClassNotBuiltYetIsPreparedAtTheLabelItWillShow) {
+  std::vector<std::string> errors;
+  auto def = Library::parse("place_ahead",
+                            "frames 4\n"
+                            "label here 3\n"
+                            "place - drawing sparse 1 1\n"
+                            "place - drawing solid 3 4 x=10 scaleX=0.5 scaleY=0.5\n",
+                            "place_ahead.clip", errors);
+  ASSERT_TRUE(def) << (errors.empty() ? "" : errors[0]);
+  Library::instance().addDefinition(def);
+  frame();
+  painter_->prepareClass("place_ahead", Matrix{}, "here");
+  framesUntilAhead(1);
+  long ahead = painter_->stats().drawingsAhead;
+  EXPECT_EQ(ahead, 1);  // only what frame 3 shows
+  auto clip = Library::instance().createClip("place_ahead");
+  stage_.addChild(clip);
+  clip->gotoAndStop("here");
+  long before = painter_->stats().drawingRasterised;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+  EXPECT_EQ(rgbAt(400, 300), 0x00FF00u);
+}
+
+}  // namespace
