@@ -61,6 +61,24 @@ void EventSource::notifyOne(Event& e, const HandlerId& id) {
   }
 }
 
+std::weak_ptr<EventSource::Entry> EventSource::registration(const std::string& type, const HandlerId& id) const {
+  for (auto& l : listeners_)
+    if (l->type == type && l->id == id && l->owner.alive()) return l;
+  return {};
+}
+
+bool EventSource::registrationLive(const std::weak_ptr<Entry>& r) {
+  auto l = r.lock();
+  return l && !l->removed && l->owner.alive();
+}
+
+bool EventSource::callRegistration(const std::weak_ptr<Entry>& r, Event& e) {
+  auto keep = r.lock();  // the handler may unregister itself or destroy its source
+  if (!keep || keep->removed || !keep->owner.alive()) return false;
+  (*keep->fn)(e);
+  return true;
+}
+
 void EventSource::notify(Event& e) {
   // A copy, so that handlers may add and remove handlers while we go.
   std::vector<std::shared_ptr<Entry>> snapshot;

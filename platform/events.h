@@ -99,10 +99,6 @@ class EventSource : public Lifetime {
   // Calls the one handler registered for e.type under id, if it is still there and its owner lives.
   void notifyOne(Event& e, const HandlerId& id);
 
- protected:
-  virtual void onListenerAdded(const std::string& /*type*/, const HandlerId& /*id*/) {}
-
- private:
   struct Entry {
     std::string type;
     HandlerId id;
@@ -110,6 +106,19 @@ class EventSource : public Lifetime {
     std::shared_ptr<Handler> fn;
     bool removed = false;
   };
+  // The registration for (type, id) with a live owner, held to call it often without a lookup
+  // (the per-tick handlers); empty when there is none.
+  std::weak_ptr<Entry> registration(const std::string& type, const HandlerId& id) const;
+  // Calls a registration held from before; false, calling nothing, when it has been removed or its
+  // owner is gone (the caller looks the handler up again then).
+  static bool callRegistration(const std::weak_ptr<Entry>& r, Event& e);
+  // The held registration is still what hasListener(its type, its id) finds.
+  static bool registrationLive(const std::weak_ptr<Entry>& r);
+
+ protected:
+  virtual void onListenerAdded(const std::string& /*type*/, const HandlerId& /*id*/) {}
+
+ private:
   void dropDeadOwners();
   std::vector<std::shared_ptr<Entry>> listeners_;
 };

@@ -39,6 +39,7 @@ Node* Node::addChildAt(NodePtr child, int index) {
     }
   }
   index = std::clamp(index, 0, numChildren());
+  ++shapeChanges_;
   child->parent_ = this;
   Node* raw = child.get();
   children_.insert(children_.begin() + index, std::move(child));
@@ -51,6 +52,7 @@ NodePtr Node::removeChild(Node* child) {
     if (it->get() == child) {
       NodePtr keep = *it;
       children_.erase(it);
+      ++shapeChanges_;
       keep->parent_ = nullptr;
       return keep;
     }

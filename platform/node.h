@@ -1,5 +1,6 @@
 // The display tree: nodes with a pose, visibility, input flags, masks and children.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ class Node : public EventSource, public std::enable_shared_from_this<Node> {
   // Tree.
   Node* parent() const { return parent_; }
   const std::vector<NodePtr>& children() const { return children_; }
+  // Counts every change of any node's children (adds, removals, reorders), so that what is
+  // worked out from the tree's shape can be kept until the shape changes.
+  static std::uint64_t shapeChanges() { return shapeChanges_; }
   int numChildren() const { return static_cast<int>(children_.size()); }
   Node* addChild(NodePtr child);
   Node* addChildAt(NodePtr child, int index);
@@ -141,6 +145,7 @@ class Node : public EventSource, public std::enable_shared_from_this<Node> {
  private:
   Node* parent_ = nullptr;
   std::vector<NodePtr> children_;
+  static inline std::uint64_t shapeChanges_ = 0;
   NodeRef mask_;
   bool tornDown_ = false;
 };

@@ -40,6 +40,7 @@ void Runtime::reset(std::uint64_t seed, std::int64_t wallStartMs, DeviceProfile 
     posted_.clear();
   }
   tickHandlers_.clear();
+  clipOrder_ = {};
   if (tweens_) tweens_->clear();
   tweens_ = std::make_unique<Tweens>();
   input_ = std::make_unique<Input>();
@@ -114,24 +115,30 @@ void Runtime::runTimers() {
 }
 
 void Runtime::registerTickHandler(EventSource* src, const HandlerId& id) {
-  // A handler registered again after its removal goes to the end, like any new one.
-  std::erase_if(tickHandlers_, [&](const TickHandler& h) { return h.ptr == src && h.id == id; });
-  tickHandlers_.push_back({WeakHandle(src), src, id});
+  // A handler registered again after its removal goes to the end, like any new one; the old
+  // entry is dropped at the next prune (during the handlers' pass nothing may move).
+  for (auto& h : tickHandlers_)
+    if (h.ptr == src && !h.replaced && h.id == id) h.replaced = true;
+  tickHandlers_.push_back({WeakHandle(src), src, dynamic_cast<Node*>(src), id, src->registration(ev::EnterFrame, id)});
 }
 
 void Runtime::runTickHandlers() {
-  // Drop handlers that were removed or whose node is gone.
+  // Drop handlers that were removed or registered again, or whose node is gone.
   std::erase_if(tickHandlers_, [](const TickHandler& h) {
-    return !h.source.alive() || !h.ptr->hasListener(ev::EnterFrame, h.id);
+    if (h.replaced || !h.source.alive()) return true;
+    return !EventSource::registrationLive(h.entry) && !h.ptr->hasListener(ev::EnterFrame, h.id);
   });
-  // Handlers registered meanwhile wait for the next tick.
-  auto handlers = tickHandlers_;
-  for (auto& h : handlers) {
+  // Handlers registered meanwhile are appended and wait for the next tick; one registered again
+  // meanwhile still runs here, at its old place, as the same registration.
+  const size_t count = tickHandlers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const TickHandler& h = tickHandlers_[i];
     if (!h.source.alive()) continue;
     Event e;
     e.type = ev::EnterFrame;
-    if (auto* n = dynamic_cast<Node*>(h.ptr)) e.target = e.currentTarget = n;
-    h.ptr->notifyOne(e, h.id);
+    e.target = e.currentTarget = h.node;
+    // The registration it was made for; one removed and made again meanwhile is looked up.
+    if (!EventSource::callRegistration(h.entry, e)) h.ptr->notifyOne(e, h.id);
   }
 }
 
@@ -142,20 +149,45 @@ bool Runtime::onStage(const Node* n) const {
 }
 
 void Runtime::runTimelines() {
-  // Clips in tree order (parent first, children bottom to top), fixed before any advances.
-  std::vector<NodeRef> order;
-  std::vector<Node*> stack{stage_.get()};
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (n->kind() == NodeKind::Clip) order.push_back(NodeRef(n));
-    auto& ch = n->children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+  // Clips in tree order (parent first, children bottom to top), fixed before any advances; the
+  // walk is made again only when the tree has changed its shape since the last one.
+  if (clipOrder_.shape != Node::shapeChanges()) {
+    clipOrder_.clips.clear();
+    clipOrder_.refs.clear();
+    std::vector<Node*> stack{stage_.get()};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      if (n->kind() == NodeKind::Clip) {
+        clipOrder_.clips.push_back(static_cast<Clip*>(n));
+        clipOrder_.refs.push_back(n->weak_from_this());
+      }
+      auto& ch = n->children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    clipOrder_.shape = Node::shapeChanges();
   }
-  for (auto& r : order) {
-    auto* c = static_cast<Clip*>(r.get());
-    if (!c || c->bornTick >= tickCount_ || !onStage(c)) continue;
+  const std::uint64_t shape = clipOrder_.shape;
+  // The lists are moved out while the clips advance: nothing an advance does can touch them.
+  auto clips = std::move(clipOrder_.clips);
+  auto refs = std::move(clipOrder_.refs);
+  for (size_t i = 0; i < clips.size(); ++i) {
+    Clip* c = clips[i];
+    if (Node::shapeChanges() != shape) {
+      // An advance changed the tree: each clip still to come may have left it, or be gone.
+      NodePtr alive = refs[i].lock();
+      if (!alive || alive->tornDown() || !onStage(c)) continue;
+    } else if (c->tornDown()) {
+      continue;
+    }
+    if (c->bornTick >= tickCount_) continue;
     c->advance();
+  }
+  if (clipOrder_.clips.empty() && shape == Node::shapeChanges()) {
+    clipOrder_.clips = std::move(clips);
+    clipOrder_.refs = std::move(refs);
+  } else {
+    clipOrder_.shape = ~std::uint64_t(0);  // walk again next time
   }
 }
 

@@ -2,6 +2,7 @@
 // the input queue, the stage, the device profile and the application's lifecycle events.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,6 +19,7 @@ namespace mg {
 
 class Tweens;
 class Input;
+class Clip;
 
 struct DeviceProfile {
   std::string name = "desktop";
@@ -161,9 +163,19 @@ class Runtime {
   struct TickHandler {
     WeakHandle source;
     EventSource* ptr;
+    Node* node;            // the source as a node (the event's target), or null
     HandlerId id;
+    std::weak_ptr<EventSource::Entry> entry;  // its registration, resolved once
+    bool replaced = false;  // registered again later: goes at the next prune
   };
-  std::vector<TickHandler> tickHandlers_;
+  // A deque: registering during the handlers' pass appends without moving the others.
+  std::deque<TickHandler> tickHandlers_;
+  // The clips in tree order, kept while the tree keeps its shape.
+  struct ClipOrder {
+    std::uint64_t shape = ~std::uint64_t(0);
+    std::vector<Clip*> clips;
+    std::vector<std::weak_ptr<Node>> refs;
+  } clipOrder_;
 };
 
 }  // namespace mg

@@ -434,6 +434,37 @@ TEST_F(Timeline, ClipsAdvanceInTreeOrderParentFirstChildrenBottomToTop) {
   EXPECT_EQ(offStage->currentFrame(), 1);
 }
 
+// The order is kept between ticks while the tree keeps its shape; it follows every change, and a
+// clip an earlier one tears down in the same pass does not advance.
+TEST_F(Timeline, TheOrderFollowsTheTreeAsItChangesBetweenAndDuringTicks) {
+  auto a = clip("a", "frames 4\n", 4);
+  auto b = clip("b", "frames 4\n", 4);
+  auto c = clip("c", "frames 4\n", 4);
+  auto d = clip("d", "frames 4\n", 4);
+  a->script(4, [&] {
+    Globals::instance().removeDisplayObject(b.get());
+    stage().addChild(d);  // new in this tick: it does not advance
+  });
+  stage().addChild(a);
+  stage().addChild(b);
+  stage().addChild(c);
+  journal().clear();
+  Runtime::instance().tick();
+  EXPECT_EQ(journal(), (Log{"a:2", "b:2", "c:2"}));
+  journal().clear();
+  Runtime::instance().tick();  // the same shape: the same order
+  EXPECT_EQ(journal(), (Log{"a:3", "b:3", "c:3"}));
+  stage().addChildAt(c, 0);
+  journal().clear();
+  Runtime::instance().tick();
+  EXPECT_EQ(journal(), (Log{"c:4", "a:4", "d:1"}));
+  EXPECT_EQ(b->currentFrame(), 3);
+  EXPECT_EQ(d->currentFrame(), 1);
+  journal().clear();
+  Runtime::instance().tick();
+  EXPECT_EQ(journal(), (Log{"c:1", "a:1", "d:2"}));
+}
+
 TEST_F(Timeline, CurrentLabelIsTheNearestLabelAtOrBeforeTheFrame) {
   auto p = clip("labels", "frames 8\nlabel intro 2\nlabel still 5\nlabel end 8\n", 0);
   stage().addChild(p);

@@ -126,6 +126,48 @@ TEST_F(Timers, EachTickRunsInputTimersTweensTickHandlersTimelinesInThatOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "tick handler", "timeline"}));
 }
 
+// Per-tick handlers run in registration order. One registered again during the pass runs at its
+// old place in that pass and last from the next tick; one added waits for the next tick; one
+// removed does not run.
+TEST_F(Timers, TickHandlersRegisteredAgainAddedOrRemovedDuringThePass) {
+  std::vector<std::string> order;
+  class Noter : public mg::Node {
+   public:
+    Noter(std::vector<std::string>& o, std::string n) : order(o) { name = std::move(n); }
+    void onTick() {
+      order.push_back(name);
+      if (act) {
+        act();
+        act = nullptr;
+      }
+    }
+    std::vector<std::string>& order;
+    std::function<void()> act;
+  };
+  std::vector<std::shared_ptr<Noter>> n;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    n.push_back(std::make_shared<Noter>(order, name));
+    rt().stage().addChild(n.back());
+  }
+  for (int i = 0; i < 3; ++i) n[i]->addEventListener(mg::ev::EnterFrame, n[i].get(), &Noter::onTick);
+  n[0]->act = [&] {
+    n[1]->removeEventListener(mg::ev::EnterFrame, n[1].get(), &Noter::onTick);
+    n[1]->addEventListener(mg::ev::EnterFrame, n[1].get(), &Noter::onTick);
+    n[2]->removeEventListener(mg::ev::EnterFrame, n[2].get(), &Noter::onTick);
+    n[3]->addEventListener(mg::ev::EnterFrame, n[3].get(), &Noter::onTick);
+  };
+  rt().tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B"}));
+  order.clear();
+  rt().tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "D"}));
+  // A node that goes takes its handler with it.
+  mg::Globals::instance().removeDisplayObject(n[0].get());
+  order.clear();
+  rt().tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "D"}));
+}
+
 TEST_F(Timers, AHeadlessTickIsExactlyOneThirtiethOfASecond) {
   EXPECT_DOUBLE_EQ(rt().frameRate(), 30);
   EXPECT_EQ(rt().now(), 0);
