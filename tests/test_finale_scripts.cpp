@@ -78,4 +78,14 @@ TEST_F(FinaleScripts, TheStartledStagBeetleFliesBackToTheBananasTheCraneStillOff
   expectClean();
 }
 
+TEST_F(FinaleScripts, TheGearDroppedOnItsPlaceIsFittedAndTheCatapultThrows) {
+  EXPECT_EQ(runScript("catapult_gear.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
+TEST_F(FinaleScripts, TheEndingRunsToTheClosingTextWhoseButtonAsksTheParentalGate) {
+  EXPECT_EQ(runScript("ending.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "chapter1/basket/register_basket.h"
 
+#include "chapter1/basket/krepsys_end.h"
 #include "chapter1/basket/krepsys_inside.h"
 #include "chapter1/basket/krepsys_out.h"
 #include "chapter1/basket/obuolys_anim.h"
@@ -16,6 +17,7 @@ void registerBasketClasses() {
   registerKrepsysInside();
   registerVorasMc1();
   registerObuolysAnim();
+  registerKrepsysEnd();
 }
 
 }  // namespace mossglen

@@ -39,13 +39,10 @@ void registerChapterClasses() {
 
   registerToolClasses();
   // The places of layer_main: each follows the location pattern, except the basket room, which
-  // is entered and left by its own films.
+  // is entered and left by its own films. The end films come with the basket's end scene.
   registerOpeningClasses();
   registerBasketClasses();
   registerMachinesClasses();
-  // The films of layer_main still to come: the ending.
-  for (const char* film : {"end_mc", "end_mc2", "end_mc3"})
-    lib.registerClass<FilmClip>(film);
 
   addChapterAutomation();
 }

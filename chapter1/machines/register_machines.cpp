@@ -16,7 +16,7 @@ void registerMachinesClasses() {
   lib.registerClass<Still6>(Still6::kClassName);
   lib.registerClass<Still7>(Still7::kClassName);
   registerStill8();
-  lib.registerClass<Still9>(Still9::kClassName);
+  registerStill9();
   registerStones();
   registerFlagPanels();
   registerCrane();
