@@ -105,6 +105,7 @@ TEST_F(RenderRasters, ATrimmedDrawingKeepsItsPlaceItsBoundsAndCostsOnlyItsVisibl
 }
 
 TEST_F(RenderRasters, AStaticDrawingIsRasterisedAtItsExactScaleAndAScalingOneAtStepsUntilItSettles) {
+  painter_->setRasterAhead(true);  // as the window does
   auto d = add("solid", 0.9);
   frame();
   // 0.9 exactly (1350 x 900), not the step above it (2^(-1/8): 1376 x 917).
@@ -125,6 +126,21 @@ TEST_F(RenderRasters, AStaticDrawingIsRasterisedAtItsExactScaleAndAScalingOneAtS
   framesUntilAhead(1);
   EXPECT_EQ(painter_->stats().drawingRasterised - before, during);
   frame();
+  EXPECT_EQ(rgbAt(1599, 1099), 0x00FF00u);
+}
+
+// Without workers (screenshots, pictures) a drawing that settles is made exact at once, so the
+// same run draws the same pixels every time.
+TEST_F(RenderRasters, WithoutRasterisingAheadASettledDrawingIsExactInItsFirstStillFrame) {
+  auto d = add("solid", 0.9);
+  for (int i = 1; i <= 5; ++i) {
+    d->scaleX = d->scaleY = 0.9 + 0.04 * i;
+    frame();
+  }
+  long before = painter_->stats().drawingRasterised;
+  for (int i = 0; i < 20; ++i) frame();  // still, past the settling frames
+  EXPECT_EQ(painter_->stats().drawingRasterised, before + 1);  // the exact one, made in a frame
+  EXPECT_EQ(painter_->stats().drawingsAhead, 0);
   EXPECT_EQ(rgbAt(1599, 1099), 0x00FF00u);
 }
 

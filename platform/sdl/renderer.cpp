@@ -132,6 +132,7 @@ struct Renderer::Impl {
   int maxTexture = 8192;
   SDL_BlendMode premulBlend;
   int premulSupported = -1;  // unknown until the first cached bitmap
+  bool rasterAhead = false;
   int targetW = 0, targetH = 0;
   ClipBox currentClip;
   bool clipKnown = false;
@@ -421,6 +422,7 @@ struct Renderer::Impl {
     auto [w, h] = rasterSize(d, ps);
     if (const DrawingImage* exact = drawings.ready(d.drawing, w, h, smooth, frame)) return *exact;
     auto [sw, sh] = rasterSize(d, rasterScale(ps));
+    if (!rasterAhead) return drawings.get(d.drawing, w, h, smooth, frame);
     if (const DrawingImage* step = drawings.ready(d.drawing, sw, sh, smooth, frame)) {
       drawings.request(d.drawing, w, h, smooth, frame);
       return *step;
@@ -720,6 +722,8 @@ void Renderer::renderSubtree(Node& node, const Matrix& toPixels) {
 }
 
 void Renderer::prepare(const Node& node, const Matrix& toPixels) { impl_->prepare(node, toPixels); }
+
+void Renderer::setRasterAhead(bool on) { impl_->rasterAhead = on; }
 
 void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label) {
   impl_->prepareClass(className, toPixels, label, 0);

@@ -44,6 +44,10 @@ class Renderer {
   // The same for a clip of a class that is not built yet: its timeline children at frame 1, or in
   // a class that has `label`, at that label's frame; toPixels maps where it will be placed.
   void prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label);
+  // With workers (the window): a drawing that settles after a change of scale shows its step's
+  // raster until a worker has made the exact one. Without (the default: screenshots and pictures,
+  // which must come out the same every run) the exact raster is made at once.
+  void setRasterAhead(bool on);
   // Memory of the textures kept now: atlas pages, textures of their own, cached bitmaps, pictures.
   std::size_t textureBytes() const;
   // Drops every cached texture; each is made again when next drawn.

@@ -119,6 +119,7 @@ class Window {
       return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->setRasterAhead(true);
     SDL_StopTextInput();  // typed text is taken only while a text field has the focus
     translator_.setTouchDevice(Runtime::instance().device().supportsTouchEvents);
     updateSize(false);
