@@ -62,4 +62,14 @@ TEST_F(MachineScripts, TheStrongStoneGlancedOffTheFirstDandelionSendsTheBeetleTo
   expectClean();
 }
 
+TEST_F(MachineScripts, AFlagInTheCabinetSendsTheCraneDownAndTheGearIsTakenFromItsHook) {
+  EXPECT_EQ(runScript("tree_flag_crane.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
+TEST_F(MachineScripts, TheKeyOpensTheCabinetAndTheSpareFlagIsTaken) {
+  EXPECT_EQ(runScript("tree_key.txt"), 0) << file("err.txt");
+  expectClean();
+}
+
 }  // namespace

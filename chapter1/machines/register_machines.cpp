@@ -1,5 +1,6 @@
 #include "chapter1/machines/register_machines.h"
 
+#include "chapter1/machines/ants.h"
 #include "chapter1/machines/crane.h"
 #include "chapter1/machines/flag_panels.h"
 #include "chapter1/machines/still6.h"
@@ -14,12 +15,13 @@ namespace mossglen {
 void registerMachinesClasses() {
   auto& lib = mg::Library::instance();
   lib.registerClass<Still6>(Still6::kClassName);
-  lib.registerClass<Still7>(Still7::kClassName);
+  registerStill7();
   registerStill8();
   registerStill9();
   registerStones();
   registerFlagPanels();
   registerCrane();
+  registerAnts();
   lib.registerClass<TakeGear>(TakeGear::kClassName);
 }
 

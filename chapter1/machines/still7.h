@@ -1,4 +1,5 @@
-// The tree cabinet location, above the crane location.
+// The tree location, above the crane location: the tree cabinet whose flag the flag ant reads, the
+// crane's upper part with its gear ants, and the key film that unlocks the cabinet's door.
 #pragma once
 
 #include "chapter1/tools/location.h"
@@ -10,5 +11,8 @@ class Still7 : public Location {
   static constexpr const char* kClassName = "still7";
   Still7();
 };
+
+// Registers the location and its key film.
+void registerStill7();
 
 }  // namespace mossglen
