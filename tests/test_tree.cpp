@@ -117,5 +117,27 @@ TEST_F(Tree, ACommandCutShortByLeavingMovesNothingAndSoundsNothingLater) {
   EXPECT_EQ(attr("tree_kablys"), "1");
 }
 
+TEST_F(Tree, AWalkingAntRunsWithItsSoundAndIsQuietWhileItIdles) {
+  start({});
+  for (const char* name : {"walker", "walker2"}) {
+    SCOPED_TRACE(name);
+    auto* ant = loc()->childAs<MedisSkruzdeVaiksto>(name);
+    ASSERT_TRUE(ant);
+    for (int first : {40, 165}) {
+      ant->gotoAndPlay(first);
+      ticks(1);
+      EXPECT_FALSE(ant->antSound1.empty());
+      EXPECT_TRUE(sounds().isPlaying(ant->antSound1));
+      const std::string key = ant->antSound1;
+      EXPECT_EQ(ant->childAs<mg::Clip>("ant")->currentLabel(), "go");
+      ASSERT_TRUE(tickUntil([&] { return ant->antSound1.empty(); }, 4000));
+      EXPECT_FALSE(sounds().isPlaying(key));
+      // Back to its short idles, standing.
+      EXPECT_TRUE(ant->currentLabel() == "go1" || ant->currentLabel() == "go2") << ant->currentLabel();
+      EXPECT_EQ(ant->childAs<mg::Clip>("ant")->currentLabel(), "still");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mossglen

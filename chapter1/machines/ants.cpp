@@ -144,12 +144,42 @@ void Ant2Medis::stopGearSound() {
   gearSound_.clear();
 }
 
+// --- the walking ants ------------------------------------------------------------------------
+
+MedisSkruzdeVaiksto::MedisSkruzdeVaiksto(double stayIdle) : p_(stayIdle) {
+  auto random = [] { return mg::Runtime::instance().random(); };
+  // clang-format off
+  cue("start", [this, random] { gotoAndPlay(random() > 0.5 ? "go1" : "go2"); });
+  cue("go1",   [this] { if (auto* ant = childAs<mg::Clip>("ant")) ant->gotoAndStop("still"); });
+  cue(39,      [this, random] { if (random() < p_) gotoAndPlay("go1"); });
+  cue(40,      [this] { walk(); });
+  cue(124,     [this] { walked(); });
+  cue("go2",   [this] { if (auto* ant = childAs<mg::Clip>("ant")) ant->gotoAndStop("still"); });
+  cue(164,     [this, random] { if (random() < p_) gotoAndPlay("go2"); });
+  cue(165,     [this] { walk(); });
+  cue(255,     [this] { walked(); });
+  // clang-format on
+}
+
+void MedisSkruzdeVaiksto::walk() {
+  if (auto* ant = childAs<mg::Clip>("ant")) ant->gotoAndStop("go");
+  antSound1 = sound(Snd::ladybird_run_005, kEndless, kDup).value_or("");
+}
+
+void MedisSkruzdeVaiksto::walked() {
+  gotoAndPlay("start");
+  if (!antSound1.empty()) stopSound(antSound1);
+  antSound1.clear();
+}
+
 void registerAnts() {
   auto& lib = mg::Library::instance();
   lib.registerClass<Ant>(Ant::kClassName);
   lib.registerClass<AntGalvaFlag>(AntGalvaFlag::kClassName);
   lib.registerClass<Ant1>(Ant1::kClassName);
   lib.registerClass<Ant2Medis>(Ant2Medis::kClassName);
+  lib.registerClass<MedisSkruzdeVaiksto>(MedisSkruzdeVaiksto::kClassName);
+  lib.registerClass<MedisSkruzdeVaiksto2>(MedisSkruzdeVaiksto2::kClassName);
 }
 
 }  // namespace mossglen

@@ -60,6 +60,29 @@ class Ant2Medis : public ChapterClip {
   std::string gearSound_;
 };
 
+// An ant walking on the ground now and then: a short idle that repeats with probability p, then a
+// walk out and back with its running sound.
+class MedisSkruzdeVaiksto : public ChapterClip {
+ public:
+  static constexpr const char* kClassName = "medis_skruzde_vaiksto";
+  MedisSkruzdeVaiksto() : MedisSkruzdeVaiksto(0.8) {}
+  std::string antSound1;
+
+ protected:
+  explicit MedisSkruzdeVaiksto(double stayIdle);
+
+ private:
+  void walk();
+  void walked();
+  double p_;
+};
+
+class MedisSkruzdeVaiksto2 : public MedisSkruzdeVaiksto {
+ public:
+  static constexpr const char* kClassName = "medis_skruzde_vaiksto2";
+  MedisSkruzdeVaiksto2() : MedisSkruzdeVaiksto(0.95) {}
+};
+
 void registerAnts();
 
 }  // namespace mossglen
