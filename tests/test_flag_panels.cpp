@@ -205,6 +205,28 @@ TEST_F(FlagPanels, TheSpareFlagComesBackWhenFewerThanTwoFlagsAreFoundAnywhere) {
   }
 }
 
+TEST_F(FlagPanels, TheGearDroppedWithTheCatapultsPanelOpenClosesItAndTheLayersCanBeDraggedAgain) {
+  start("still9", {{"menu_gear", "1"}});
+  ok("tap @loc/katapultas_box/spintele_butt");
+  runFor(700);
+  ASSERT_FALSE(chapter()->layersDragEnabled2);
+  ok("tap @menu/lb_menu_butt");
+  runFor(600);
+  mg::Node* gear2 = node("gears/gear2");
+  ASSERT_TRUE(gear2);
+  const mg::Rect r = gear2->bounds(gear2);
+  ok("press @menu/lb_menu_inner/mc_gear");
+  runFor(300);
+  ok("move " + at(gear2, {r.x + r.w / 2, r.y + r.h / 2}, 0, -10));
+  ok("move " + at(gear2, {r.x + r.w / 2, r.y + r.h / 2}));
+  ok("release");
+  EXPECT_EQ(layer()->shownClip()->currentLabel(), "to_gear");
+  EXPECT_TRUE(chapter()->layersDragEnabled2);
+  EXPECT_FALSE(popup("katapultas_box")->boxVisible);
+  runFor(700);
+  EXPECT_FALSE(shown("katapultas_box/bg"));
+}
+
 TEST_F(FlagPanels, APictureOfABoardShrunkToNothingKeepsWhatItShowed) {
   start("still9");
   auto* thumb = layer()->shownClip()->childAs<FlagPanelThumb>("spintele_draw");
