@@ -50,9 +50,11 @@ struct PlatformHooks {
   std::function<long()> framesDrawn;         // frames shown on the screen so far
   // Rasterising ahead, off the frame loop (the window sets them; headless runs draw only on
   // request and leave them empty): a subtree, shown or hidden, as toPixels will draw it; a clip
-  // of a class not built yet, at frame 1 or at the label in classes that have it.
+  // of a class not built yet, at frame 1 or at the label in classes that have it (moving: it
+  // arrives scaled on its way in, as a place a flight goes to).
   std::function<void(const Node&, const Matrix&)> prepareDrawings;
-  std::function<void(const std::string& className, const Matrix&, const std::string& label)> prepareClip;
+  std::function<void(const std::string& className, const Matrix&, const std::string& label, bool moving)>
+      prepareClip;
 };
 
 // The wall clock of a window: the machine's own time, or when the run was given a start time

@@ -113,20 +113,24 @@ TEST_F(RenderRasters, AStaticDrawingIsRasterisedAtItsExactScaleAndAScalingOneAtS
   EXPECT_EQ(rgbAt(1349, 899), 0x00FF00u);
   EXPECT_EQ(rgbAt(1351, 901), 0u);
   long before = painter_->stats().drawingRasterised;
-  // A tween of scale over 30 frames: a few steps, not one raster a frame.
+  long aheadBefore = painter_->stats().drawingsAhead;
+  // A tween of scale over 30 frames: a few steps, not one raster a frame, and each made by a
+  // worker while the raster drawn last goes on showing, so no frame waits for one.
   for (int i = 1; i <= 30; ++i) {
     d->scaleX = d->scaleY = 0.9 + 0.2 * i / 30.0;
     frame();
   }
-  long during = painter_->stats().drawingRasterised - before;
-  EXPECT_GE(during, 1);
-  EXPECT_LE(during, 3);
-  // Once it stays put, the exact raster (1650 x 1100 at 1.1) comes from a worker; the step's
-  // shows meanwhile, so no frame waits for it.
-  framesUntilAhead(1);
-  EXPECT_EQ(painter_->stats().drawingRasterised - before, during);
-  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+  // Once it stays put, the exact raster (1650 x 1100 at 1.1) comes from a worker too.
+  for (int i = 0; i < 2000 && rgbAt(1599, 1099) != 0x00FF00u; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frame();
+  }
   EXPECT_EQ(rgbAt(1599, 1099), 0x00FF00u);
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+  long made = painter_->stats().drawingsAhead - aheadBefore;
+  EXPECT_GE(made, 1);
+  EXPECT_LE(made, 4);  // at most three steps and the exact one
 }
 
 // Without workers (screenshots, pictures) a drawing that settles is made exact at once, so the

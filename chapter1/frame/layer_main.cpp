@@ -83,6 +83,17 @@ void LayerMain::prepareScene(const std::string& background) {
   }
 }
 
+void LayerMain::drawAhead(const std::string& label) const {
+  auto& prepare = mg::Runtime::instance().hooks().prepareClip;
+  if (!prepare || !hasLabel(label)) return;
+  prepare(className, stageMatrix(), label, true);
+  auto* root = chapterRoot();
+  mg::Clip* bg = root ? root->layerBg() : nullptr;
+  if (!bg) return;
+  for (const auto& e : locationTable())
+    if (label == e.label && *e.background) prepare(bg->className, bg->stageMatrix(), e.background, true);
+}
+
 void LayerMain::gotoScene(const std::string& label, mg::Node* toRemove) {
   if (toRemove) {
     mg::Globals::instance().removeDisplayObject(toRemove);

@@ -89,6 +89,9 @@ void BoruzeLevitate::fly(double toX, double toY, double seconds, double delay, m
                          std::optional<HandOver> record) {
   if (goTween) goTween->kill();
   flightSeconds_ = seconds;
+  // A flight to another place: its drawings are rasterised while the ladybug flies.
+  if (record && record->newScene)
+    if (auto* layer = layerMain()) layer->drawAhead(record->targetFrame);
   mg::WeakHandle self = handle();
   mg::TweenOptions opts;
   opts.delay = delay;

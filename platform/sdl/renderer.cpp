@@ -85,6 +85,7 @@ struct PictureTexture {
 struct ScaleSeen {
   double scale = 0;
   long changed = 0;
+  int lastW = 0, lastH = 0;  // the raster it was last drawn with
 };
 
 struct CachedBitmap {
@@ -133,6 +134,7 @@ struct Renderer::Impl {
   SDL_BlendMode premulBlend;
   int premulSupported = -1;  // unknown until the first cached bitmap
   bool rasterAhead = false;
+  bool preparingMoving = false;  // during prepareClass for something that arrives moving
   int targetW = 0, targetH = 0;
   ClipBox currentClip;
   bool clipKnown = false;
@@ -417,17 +419,36 @@ struct Renderer::Impl {
     bool smooth = d.smoothing && smoothing;
     if (animatedScale(d, ps)) {
       auto [w, h] = rasterSize(d, rasterScale(ps));
-      return drawings.get(d.drawing, w, h, smooth, frame);
+      if (rasterAhead) {
+        // In the window a step not made yet comes from a worker; the raster drawn last goes on
+        // showing for the frame or two that takes, rather than the frame waiting.
+        if (const DrawingImage* step = drawings.ready(d.drawing, w, h, smooth, frame)) return remember(d, w, h, *step);
+        ScaleSeen* seen = scales.find(&d, frame);
+        if (seen && seen->lastW > 0)
+          if (const DrawingImage* last = drawings.ready(d.drawing, seen->lastW, seen->lastH, smooth, frame)) {
+            drawings.request(d.drawing, w, h, smooth, frame);
+            return *last;
+          }
+      }
+      return remember(d, w, h, drawings.get(d.drawing, w, h, smooth, frame));
     }
     auto [w, h] = rasterSize(d, ps);
-    if (const DrawingImage* exact = drawings.ready(d.drawing, w, h, smooth, frame)) return *exact;
+    if (const DrawingImage* exact = drawings.ready(d.drawing, w, h, smooth, frame)) return remember(d, w, h, *exact);
     auto [sw, sh] = rasterSize(d, rasterScale(ps));
-    if (!rasterAhead) return drawings.get(d.drawing, w, h, smooth, frame);
+    if (!rasterAhead) return remember(d, w, h, drawings.get(d.drawing, w, h, smooth, frame));
     if (const DrawingImage* step = drawings.ready(d.drawing, sw, sh, smooth, frame)) {
       drawings.request(d.drawing, w, h, smooth, frame);
-      return *step;
+      return remember(d, sw, sh, *step);
     }
-    return drawings.get(d.drawing, w, h, smooth, frame);
+    return remember(d, w, h, drawings.get(d.drawing, w, h, smooth, frame));
+  }
+
+  DrawingImage remember(const Drawing& d, int w, int h, const DrawingImage& img) {
+    if (ScaleSeen* seen = scales.find(&d, frame)) {
+      seen->lastW = w;
+      seen->lastH = h;
+    }
+    return img;
   }
 
   void drawDrawing(const Drawing& d, const Matrix& m, double a, const ClipBox& clip) {
@@ -460,6 +481,11 @@ struct Renderer::Impl {
     if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
     auto [w, h] = rasterSize(d, ps);
     drawings.request(d.drawing, w, h, d.smoothing && smoothing, frame);
+    // What arrives moving (a place a flight goes to) is first drawn at its step.
+    if (preparingMoving) {
+      auto [sw, sh] = rasterSize(d, rasterScale(ps));
+      drawings.request(d.drawing, sw, sh, d.smoothing && smoothing, frame);
+    }
   }
 
   void prepare(const Node& n, const Matrix& m) {
@@ -725,8 +751,11 @@ void Renderer::prepare(const Node& node, const Matrix& toPixels) { impl_->prepar
 
 void Renderer::setRasterAhead(bool on) { impl_->rasterAhead = on; }
 
-void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label) {
+void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label,
+                            bool moving) {
+  impl_->preparingMoving = moving;
   impl_->prepareClass(className, toPixels, label, 0);
+  impl_->preparingMoving = false;
 }
 
 std::size_t Renderer::textureBytes() const {

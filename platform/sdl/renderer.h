@@ -42,8 +42,10 @@ class Renderer {
   // will be drawn with toPixels mapping its coordinates to pixels; uploads follow frame by frame.
   void prepare(const Node& node, const Matrix& toPixels);
   // The same for a clip of a class that is not built yet: its timeline children at frame 1, or in
-  // a class that has `label`, at that label's frame; toPixels maps where it will be placed.
-  void prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label);
+  // a class that has `label`, at that label's frame; toPixels maps where it will be placed. One
+  // that arrives moving (scaled on its way in) is rasterised at its steps as well.
+  void prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label,
+                    bool moving = false);
   // With workers (the window): a drawing that settles after a change of scale shows its step's
   // raster until a worker has made the exact one. Without (the default: screenshots and pictures,
   // which must come out the same every run) the exact raster is made at once.

@@ -166,8 +166,8 @@ class Window {
       else SDL_StopTextInput();
     };
     h.prepareDrawings = [this](const Node& n, const Matrix& m) { renderer_->prepare(n, m); };
-    h.prepareClip = [this](const std::string& c, const Matrix& m, const std::string& label) {
-      renderer_->prepareClass(c, m, label);
+    h.prepareClip = [this](const std::string& c, const Matrix& m, const std::string& label, bool moving) {
+      renderer_->prepareClass(c, m, label, moving);
     };
   }
 
