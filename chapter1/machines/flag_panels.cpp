@@ -129,7 +129,8 @@ void FlagPanelBoard::takeFlag(mg::Event& e) {
   taken(*flag);
   if (auto* inv = inventory()) inv->addItem("menu_flag");
   else missing("inventory for the flag");
-  mg::NodeRef keep(flag);
+  // Only the fades still running are kept.
+  std::erase_if(fades_, [](const mg::TweenPtr& t) { return !t || t->finished(); });
   fades_.push_back(mg::Runtime::instance().tweens().to(flag, kFadeSeconds, {{mg::Prop::Alpha, 0}},
                                                        {.ease = mg::ease::sineOut, .onComplete = [this] { formatBox(); }}));
 }
