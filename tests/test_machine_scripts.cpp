@@ -62,14 +62,21 @@ TEST_F(MachineScripts, TheStrongStoneGlancedOffTheFirstDandelionSendsTheBeetleTo
   expectClean();
 }
 
+// With the mouse and with a finger: the flag, the key and the cabinet's door are dragged.
 TEST_F(MachineScripts, AFlagInTheCabinetSendsTheCraneDownAndTheGearIsTakenFromItsHook) {
-  EXPECT_EQ(runScript("tree_flag_crane.txt"), 0) << file("err.txt");
-  expectClean();
+  for (const char* device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(runScript("tree_flag_crane.txt", device), 0) << file("err.txt");
+    expectClean();
+  }
 }
 
 TEST_F(MachineScripts, TheKeyOpensTheCabinetAndTheSpareFlagIsTaken) {
-  EXPECT_EQ(runScript("tree_key.txt"), 0) << file("err.txt");
-  expectClean();
+  for (const char* device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(runScript("tree_key.txt", device), 0) << file("err.txt");
+    expectClean();
+  }
 }
 
 }  // namespace
