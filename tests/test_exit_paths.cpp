@@ -103,7 +103,11 @@ TEST_F(ExitPaths, AStopSignalEndsAHeadlessRunAsTheExitDoes) {
 // so this is the close button's path. The game waits on an open pipe for its next command.
 TEST_F(ExitPaths, ClosingTheWindowDuringPlaySavesTheProgress) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  std::ofstream(dir_ / "in.txt") << "wait 25\ntap main/start_screen/butt_play\nwait 90\n"
+  // The window's clock is the machine's: under load the start screen and the chapter come later
+  // in frames, so the run waits for them instead of counting frames.
+  std::ofstream(dir_ / "in.txt") << "until visible main/start_screen/butt_play == true within 60s\n"
+                                    "tap main/start_screen/butt_play\n"
+                                    "until exists @chapter == true within 60s\nwait 30\n"
                                     "set info goTo still5\nset attr bug_awakened 1\n";
   // Leak checking is off for the window, as in the other window runs: a system library it
   // unloads before the exit leaves blocks the checker cannot name.
@@ -112,12 +116,12 @@ TEST_F(ExitPaths, ClosingTheWindowDuringPlaySavesTheProgress) {
                      (dir_ / "storage").string() + " --automation";
   std::string session =
       "mkfifo in.fifo; " + game + " < in.fifo > out.txt 2> err.txt & g=$!; exec 3> in.fifo; cat in.txt >&3; "
-      "n=0; while [ $(wc -l < out.txt) -lt 5 ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; "
+      "n=0; while [ $(wc -l < out.txt) -lt 6 ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; "
       "kill -TERM $g; wait $g; echo $? > status.txt";
   std::string cmd = "cd '" + dir_.string() + "' && timeout 150 xvfb-run -a sh -c '" + session + "' 2> session.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(dir_ / "session.txt") << readAll(dir_ / "err.txt");
   std::string out = readAll(dir_ / "out.txt");
-  EXPECT_EQ(out, "ok\nok\nok\nok\nok\n") << readAll(dir_ / "err.txt");
+  EXPECT_EQ(out, "ok true\nok\nok true\nok\nok\nok\n") << readAll(dir_ / "err.txt");
   EXPECT_EQ(readAll(dir_ / "status.txt"), "0\n") << readAll(dir_ / "err.txt");
   std::string doc = slot1();
   EXPECT_NE(doc.find("goTo=\"still5\""), std::string::npos) << doc;
