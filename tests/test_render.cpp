@@ -155,6 +155,49 @@ TEST_F(RenderArt, MirrorAndRotationFlipTheHalves) {
   }
 }
 
+// A drawing scaled up a thousandfold reaches tens of thousands of pixels past the target; the
+// software rasteriser read outside its target at such coordinates (a crash under the sanitizer).
+// Cut to the target first, it paints its own colours there, and nothing when wholly outside.
+TEST_F(RenderArt, ADrawingScaledFarBeyondTheTargetIsCutToIt) {
+  struct Case {
+    const char* what;
+    double x, y, rotation, scaleX, scaleY;
+    bool shows;
+  } cases[] = {
+      {"as placed", -9980, -5000, 0, 1000, 1000, true},
+      {"mirrored", 10020, -5000, 0, -1000, 1000, true},
+      {"turned half round", 10020, 5010, 180, 1000, 1000, true},
+      {"turned a little", -9980, -5000, 0.01, 1000, 1000, true},
+      {"stretched a millionfold", -9980, -5e6, 0, 1000, 1e6, true},
+      {"wholly off to the left", -1e6, -5000, 0, 1000, 1000, false},
+  };
+  for (double paintScale : {1.0, 0.25}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Node holder;
+      NodePtr d = Library::instance().createDrawing("halves");
+      d->x = c.x;
+      d->y = c.y;
+      d->rotation = c.rotation;
+      d->scaleX = c.scaleX;
+      d->scaleY = c.scaleY;
+      holder.addChild(d);
+      auto pic = paintToPicture(holder, paintScale, 40, 20);
+      ASSERT_TRUE(pic);
+      for (int x = 0; x < 40; x += 3) {
+        Rgba px = pixel(*pic, x, 10);
+        if (c.shows) {
+          // Red, blue or a mix of the two where the halves meet.
+          EXPECT_TRUE(px.a == 255 && px.g == 0 && std::abs(px.r + px.b - 255) <= 4)
+              << x << ": " << px.r << " " << px.g << " " << px.b << " " << px.a;
+        } else {
+          EXPECT_EQ(px.a, 0) << x;
+        }
+      }
+    }
+  }
+}
+
 // A placement with a pivot turns and scales about that point: the red half stays put when
 // the pivot is its middle, and the blue half swings round it.
 TEST_F(RenderArt, APlacementWithAPivotTurnsAboutThatPoint) {

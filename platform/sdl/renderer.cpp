@@ -13,6 +13,7 @@
 #include "platform/sdl/shape_geometry.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/texture_atlas.h"
+#include "platform/sdl/triangle_clip.h"
 #include "platform/clip.h"
 #include "platform/input.h"
 #include "platform/library.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr double kInvisibleAlpha = 0.5 / 255;
 constexpr unsigned kPlaceholderColor = 0xD0208C;
 constexpr long kSweepEvery = 30;
+constexpr float kGeometryMargin = 256;
 // Frames after its last change of scale during which a drawing still counts as animated.
 constexpr long kSettleFrames = 15;
 // Main-thread time per frame for uploading what the rasterising workers have finished.
@@ -242,6 +244,13 @@ struct Renderer::Impl {
       batch.open = true;
       batch.texture = tex;
       batch.clip = clip;
+    }
+    // Reaching far past the target (a drawing scaled up a thousandfold): cut to a little beyond
+    // it first. The margin keeps whole-screen pictures that overhang by a few pixels uncut.
+    const float m = kGeometryMargin, x1 = float(targetW) + m, y1 = float(targetH) + m;
+    if (!verticesInside(v, nv, -m, -m, x1, y1)) {
+      appendClippedTriangles(v, idx, ni, -m, -m, x1, y1, batch.vertices, batch.indices);
+      return;
     }
     int base = static_cast<int>(batch.vertices.size());
     batch.vertices.insert(batch.vertices.end(), v, v + nv);
