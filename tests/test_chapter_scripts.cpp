@@ -1,39 +1,23 @@
 // The chapter through the real executable: automation scripts in tests/scripts/ run headless on
 // a fresh storage folder, and the slot file they leave behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <pugixml.hpp>
 
-#include "debug_watch.h"
+#include "script_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ChapterScripts : public ::testing::Test {
+class ChapterScripts : public ScriptFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("mossglen-chapter-script-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "storage");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // A slot file as a player who left at this location would have it.
   void writeSlot(const std::string& goTo) {
     pugi::xml_document doc;
@@ -42,30 +26,11 @@ class ChapterScripts : public ::testing::Test {
     ASSERT_TRUE(doc.save_file((dir_ / "storage" / "data1.xml").c_str()));
   }
 
-  // Runs a script in the test's folder (screenshots land there); returns the exit status.
-  int runScript(const std::string& script) {
-    std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                      std::string(MG_BINARY_DIR) + "/mossglen' --headless --install '" + MG_BINARY_DIR +
-                      "' --storage '" + (dir_ / "storage").string() + "' --script '" + MG_SOURCE_DIR +
-                      "/tests/scripts/" + script + "' > out.txt 2> err.txt";
-    int st = std::system(cmd.c_str());
-    // A debug line that names a mistake fails the test as it would in the test's own process.
-    EXPECT_EQ(debugwatch::mistakeLines(file("err.txt")), "") << script;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-  std::string file(const std::string& name) {
-    std::ifstream in(dir_ / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   std::string savedGoTo() {
     pugi::xml_document doc;
     if (!doc.load_file((dir_ / "storage" / "data1.xml").c_str())) return "<no slot file>";
     return doc.child("data").child("info").attribute("goTo").value();
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ChapterScripts, ANewGameStartsAtTheOpeningAndTheBackButtonSaves) {
