@@ -96,6 +96,16 @@ TEST_F(RenderRasters, ATrimmedDrawingKeepsItsPlaceItsBoundsAndCostsOnlyItsVisibl
   // shared atlas page, where the whole 1500 x 1000 would have needed a texture of its own.
   EXPECT_EQ(painter_->textureBytes(), 2048u * 2048 * 4);
   EXPECT_NEAR(painter_->stats().lastFill, 102.0 * 102 / (1600 * 1100), 1e-3);
+  // Once nothing on it is drawn any more, a memory collection empties the atlas page, and the
+  // page gives its texture back; the next small raster gets a page again.
+  stage_.removeChild(d.get());
+  frame();
+  painter_->collect();
+  EXPECT_EQ(painter_->textureBytes(), 0u);
+  stage_.addChild(d);
+  frame();
+  EXPECT_EQ(painter_->textureBytes(), 2048u * 2048 * 4);
+  EXPECT_EQ(rgbAt(1050, 650), 0xFF0000u);
   // Nothing visible at all: nothing kept, nothing drawn, and no placeholder.
   stage_.removeChild(d.get());
   add("clear", 4);

@@ -27,7 +27,8 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages)
 TextureAtlas::~TextureAtlas() { clear(); }
 
 void TextureAtlas::clear() {
-  for (auto& p : pages_) SDL_DestroyTexture(p.texture);
+  for (auto& p : pages_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
   pages_.clear();
 }
 
@@ -69,14 +70,21 @@ std::optional<AtlasRegion> TextureAtlas::add(SDL_Surface* surface, bool smooth) 
   if (at) {
     --pageIndex;
   } else if (pages() < maxPages_) {
-    Page p;
-    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
-    if (!p.texture) return std::nullopt;
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    pages_.push_back(std::move(p));
+    pages_.push_back(Page{});
     pageIndex = pages() - 1;
     at = place(pages_[pageIndex], pw, ph);
+  }
+  // A page that emptied gave its texture back; it gets one again with its first region.
+  if (at && !pages_[pageIndex].texture) {
+    Page& p = pages_[pageIndex];
+    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+    if (!p.texture) {
+      p.shelves.clear();
+      p.nextY = 0;
+      return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
   }
   if (!at) {
     // Every page is full: this one stands alone.
@@ -129,10 +137,12 @@ void TextureAtlas::remove(const AtlasRegion& r) {
   Page& page = pages_[r.page];
   int x = r.rect.x - kGutter, y = r.rect.y - kGutter, w = r.rect.w + 2 * kGutter;
   if (--page.live <= 0) {
-    // An empty page starts over, which undoes all fragmentation.
+    // An empty page starts over, which undoes all fragmentation, and gives its 16 MiB back.
     page.shelves.clear();
     page.nextY = 0;
     page.live = 0;
+    SDL_DestroyTexture(page.texture);
+    page.texture = nullptr;
     return;
   }
   for (auto& s : page.shelves) {

@@ -31,7 +31,13 @@ class TextureAtlas {
   void remove(const AtlasRegion& region);
   void clear();
   int pages() const { return static_cast<int>(pages_.size()); }
-  std::size_t pageBytes() const { return pages_.size() * std::size_t(pageSize_) * pageSize_ * 4; }
+  // The memory of the pages that hold regions (an empty page gives its texture back).
+  std::size_t pageBytes() const {
+    std::size_t n = 0;
+    for (auto& p : pages_)
+      if (p.texture) n += std::size_t(pageSize_) * pageSize_ * 4;
+    return n;
+  }
 
  private:
   struct Shelf {
