@@ -59,7 +59,8 @@ std::optional<SDL_Rect> TextureAtlas::place(Page& page, int w, int h) {
 std::optional<AtlasRegion> TextureAtlas::add(SDL_Surface* surface, bool smooth) {
   int w = surface->w, h = surface->h;
   int pw = w + 2 * kGutter, ph = h + 2 * kGutter;
-  if (!smooth || pw > pageSize_ / 2 || ph > pageSize_ / 2) {
+  // Large images get textures of their own: a few tall ones would otherwise hold whole pages.
+  if (!smooth || pw > pageSize_ / 4 || ph > pageSize_ / 4) {
     SDL_Texture* t = ownTexture(renderer_, surface, smooth);
     if (!t) return std::nullopt;
     return AtlasRegion{t, {0, 0, w, h}, w, h, -1};
