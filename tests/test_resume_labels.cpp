@@ -7,6 +7,8 @@
 // The labels are the resume points of layer_main's location table, the rests the locations write
 // themselves (still4, still5, still6 ... and the basket room's krepsys_still), and the document's
 // default "still". Each starts from a slot file with the progress a player would have there.
+// The films inside the places that carry an item (the apple, the gear, the keys) are left while
+// they play as well: what they carry is either done or still there to do again.
 #include <algorithm>
 #include <set>
 
@@ -76,7 +78,7 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.label; }
 // When the app is left: just after Play shows the label, or half-way through its film.
 enum class LeaveAt { Arrival, MidFilm };
 
-class ResumeLabels : public ChapterFixture, public ::testing::WithParamInterface<Row> {
+class ResumeFixture : public ChapterFixture {
  protected:
   // The slot file of a player who left at the row's label with the row's progress.
   void writeProgress(const Row& r) {
@@ -191,6 +193,8 @@ class ResumeLabels : public ChapterFixture, public ::testing::WithParamInterface
   }
 };
 
+class ResumeLabels : public ResumeFixture, public ::testing::WithParamInterface<Row> {};
+
 TEST_P(ResumeLabels, LeavingTheAppThereAndPlayingOnNeverStrandsThePlayer) {
   const Row& r = GetParam();
   start(r);
@@ -222,6 +226,74 @@ TEST_P(ResumeLabels, LeavingTheAppThereAndPlayingOnNeverStrandsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Labels, ResumeLabels, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A film inside a place, started with the player's own drag or tap, left while it plays and played on:
+// the place comes back at rest, and what the film was carrying is either done or still there to
+// do again, never lost in between.
+struct ItemFilmRow {
+  const char* name;
+  const char* label;  // the place's saved label
+  int milestones;
+  std::vector<std::pair<const char*, const char*>> extra;
+  std::vector<const char*> start;  // automation lines that start the film
+  const char* film;                // the place's label while the film plays
+  double leaveAfterMs;             // since that label showed
+  const char* done;                // the attribute the film sets to 1 ...
+  const char* kept;                // ... or the one that stays 1 while it has not ("" for none)
+};
+
+void PrintTo(const ItemFilmRow& r, std::ostream* os) { *os << r.name; }
+
+const std::vector<ItemFilmRow>& itemFilmRows() {
+  static const std::vector<ItemFilmRow> r{
+      {"apple_to_the_lady", "still4", 6, {{"intro", "1"}, {"menu_apple", "1"}},
+       {"tap @menu/lb_menu_butt", "wait 0.5s", "drag @menu/lb_menu_inner/mc_apple @loc/piene_lb/piene/lb_ji"},
+       "bring_apple", 800, "still4_ji_obuolys", "menu_apple"},
+      {"gear_to_the_catapult", "still9", 8, {{"intro", "1"}, {"menu_gear", "1"}},
+       {"tap @menu/lb_menu_butt", "wait 0.5s", "drag @menu/lb_menu_inner/mc_gear @loc/gears/gear2"},
+       "bring_gear", 800, "gear", "menu_gear"},
+      {"key_to_the_tree_box", "still7", 11, {{"intro", "1"}, {"menu_key", "1"}},
+       {"tap @menu/lb_menu_butt", "wait 0.6s", "press @menu/lb_menu_inner/mc_key", "wait 300ms", "move 540 300",
+        "move 537 291", "release"},
+       "bring_key", 1500, "tree_box_key", "menu_key"},
+      {"key_behind_the_dandelion", "still8", 11, {{"intro", "1"}},
+       {"tap @loc/piene_st8_2/piene/b1", "wait 1.5s", "tap @loc/raktas_butt"}, "hide", 1500, "still8_raktas",
+       ""},
+      {"apple_to_the_stump", "still5", 12, {{"intro", "1"}, {"menu_apple", "1"}},
+       {"tap @menu/lb_menu_butt", "wait 0.5s", "drag @menu/lb_menu_inner/mc_apple @loc/kelmas_guide"},
+       "bring_apple", 1500, "still5_apple", "menu_apple"},
+      {"apple_off_the_stump", "still5", 13, {{"intro", "1"}},
+       {"wait 1s", "tap @loc/apple_stand/apple_butt"}, "hide", 2000, "menu_apple", "still5_apple"},
+  };
+  return r;
+}
+
+class ResumeItemFilms : public ResumeFixture, public ::testing::WithParamInterface<ItemFilmRow> {};
+
+TEST_P(ResumeItemFilms, LeftHalfWayTheFilmsWorkIsDoneOrCanBeDoneAgain) {
+  const ItemFilmRow& f = GetParam();
+  Row r{f.label, f.milestones, f.extra, f.label, "arrow", 30000};
+  start(r);
+  ASSERT_TRUE(tickUntil([&] { return get("info goTo") == f.label && touchOn() && !wayOn("arrow").empty(); }, 10000));
+  runFor(500);
+  for (const char* line : f.start) ok(line);
+  ASSERT_TRUE(tickUntil([&] { return get("label @loc") == f.film; }, 8000)) << "the film did not start";
+  runFor(f.leaveAfterMs);
+  ASSERT_EQ(get("label @loc"), f.film) << "the film was over before the app was left";
+  leaveAndComeBack();
+  expectRest(r, now());
+  if (get(std::string("attr ") + f.done) == "1") return;
+  // Not done: what it needs is still there, and the same drag or tap starts the film again.
+  if (*f.kept) {
+    EXPECT_EQ(get(std::string("attr ") + f.kept), "1") << "neither done nor still to do";
+  }
+  runFor(500);
+  for (const char* line : f.start) ok(line);
+  EXPECT_TRUE(tickUntil([&] { return get("label @loc") == f.film; }, 8000)) << "the film cannot be started again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Films, ResumeItemFilms, ::testing::ValuesIn(itemFilmRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The table holds every label that can be saved: each resume point of the location table, and
 // every rest a location writes.
