@@ -2,7 +2,8 @@
 // on: the phone tears the chapter down when the app goes to the background and reads the document
 // again when it comes back, so the player starts again at the saved label. Wherever that happens
 // (just after the label is shown, and half-way through a film) the chapter must come to a rest
-// where touch is on and something of the place can be tapped, within a bounded virtual time.
+// where touch is on and something of the place can be tapped, within a bounded virtual time, on
+// the usual screen and on the widest.
 //
 // The labels are the resume points of layer_main's location table, the rests the locations write
 // themselves (still4, still5, still6 ... and the basket room's krepsys_still), and the document's
@@ -78,8 +79,18 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.label; }
 // When the app is left: just after Play shows the label, or half-way through its film.
 enum class LeaveAt { Arrival, MidFilm };
 
+// The phone's screen: the widest one moves the bars and the rests of the ladybug.
+struct Screen {
+  const char* name;
+  int width, height;
+};
+const Screen kScreens[] = {{"hd", 1280, 720}, {"wide", 2400, 1080}};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
 class ResumeFixture : public ChapterFixture {
  protected:
+  Screen screen = kScreens[0];
+
   // The slot file of a player who left at the row's label with the row's progress.
   void writeProgress(const Row& r) {
     pugi::xml_document doc;
@@ -99,7 +110,7 @@ class ResumeFixture : public ChapterFixture {
   void start(const Row& r) {
     // The fixture writes the slot file before the start; the progress is added to it, and the
     // game reads it again from storage when the app comes to the front.
-    launch(Launch{.device = "phone", .goTo = r.label});
+    launch(Launch{.device = "phone", .width = screen.width, .height = screen.height, .goTo = r.label});
     writeProgress(r);
     ok("app activate");
     ticks(2);
@@ -193,10 +204,11 @@ class ResumeFixture : public ChapterFixture {
   }
 };
 
-class ResumeLabels : public ResumeFixture, public ::testing::WithParamInterface<Row> {};
+class ResumeLabels : public ResumeFixture, public ::testing::WithParamInterface<std::tuple<Row, Screen>> {};
 
 TEST_P(ResumeLabels, LeavingTheAppThereAndPlayingOnNeverStrandsThePlayer) {
-  const Row& r = GetParam();
+  const Row& r = std::get<0>(GetParam());
+  screen = std::get<1>(GetParam());
   start(r);
   ASSERT_EQ(layer()->currentLabel(), r.label);
 
@@ -224,8 +236,10 @@ TEST_P(ResumeLabels, LeavingTheAppThereAndPlayingOnNeverStrandsThePlayer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, ResumeLabels, ::testing::ValuesIn(rows()),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Labels, ResumeLabels, ::testing::Combine(::testing::ValuesIn(rows()), ::testing::ValuesIn(kScreens)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).name;
+                         });
 
 // A film inside a place, started with the player's own drag or tap, left while it plays and played on:
 // the place comes back at rest, and what the film was carrying is either done or still there to
