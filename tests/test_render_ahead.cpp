@@ -179,6 +179,31 @@ TEST_F(RenderRasters, AHiddenSubtreePreparedAheadIsDrawnWithoutRasterisingWhenSh
   EXPECT_EQ(painter_->stats().drawingRasterised, before);
 }
 
+TEST_F(RenderRasters, ARasterKeptFromAScreenSeenBeforeAndPreparedAgainOutlivesTheCollectionAtTheChange) {
+  // A place left earlier: its raster is still kept, undrawn, when the way back to it is prepared.
+  auto d = add("sparse", 0.5);
+  frame();
+  long made = painter_->stats().drawingRasterised;
+  d->visible = false;
+  for (int i = 0; i < 5; ++i) frame();
+  painter_->prepare(stage_, Matrix{});
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(painter_->stats().drawingsAhead, 0);  // nothing to make: it was kept
+  // The change of screen asks for a collection just before the place shows again.
+  painter_->collect();
+  d->visible = true;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, made);
+  EXPECT_EQ(rgbAt(525, 325), 0xFF0000u);
+  // Without a prepare, what went undrawn is dropped by the collection as before.
+  d->visible = false;
+  for (int i = 0; i < 5; ++i) frame();
+  painter_->collect();
+  d->visible = true;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, made + 1);
+}
+
 TEST_F(RenderRasters, AClassNotBuiltYetIsPreparedAtTheLabelItWillShow) {
   std::vector<std::string> errors;
   auto def = Library::parse("place_ahead",

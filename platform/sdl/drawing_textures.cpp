@@ -226,7 +226,9 @@ const DrawingImage* DrawingTextures::ready(const std::string& name, int pxW, int
 
 void DrawingTextures::request(const std::string& name, int pxW, int pxH, bool smooth, long frame) {
   Key key{Library::instance().drawingPath(name), pxW, pxH, smooth};
-  if (kept(key, frame, true) || inFlight_.count(key)) return;
+  // One kept already (from a screen seen before) is held like one made ahead: the collection at
+  // the change of screen would otherwise drop it, undrawn since, just before it is needed.
+  if (kept(key, frame + kAheadFrames, true) || inFlight_.count(key)) return;
   auto job = std::make_shared<Job>();
   job->path = std::get<0>(key);
   job->pxW = pxW;
