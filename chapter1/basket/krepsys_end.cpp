@@ -9,7 +9,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
 constexpr bool kNoOwnSound = true;
 
 void noTaps(mg::Node* n) {

@@ -13,8 +13,6 @@
 namespace mossglen {
 
 namespace {
-constexpr int kEndless = 0;
-constexpr bool kDup = true;
 const std::array<Attr, 3> kFlyCaught{Attr::muse1_pagauta, Attr::muse2_pagauta, Attr::muse3_pagauta};
 const std::array<const char*, 3> kFlySound{"fly1Sound", "fly2Sound", "fly3Sound"};
 const std::array<const char*, 6> kButtons{"obuolys_butt",  "obuoliai_butt", "spider_butt1",
@@ -157,7 +155,6 @@ void KrepsysInside::ananasas_buttClick() {
 // The idle flies.
 
 namespace {
-
 enum class Buzz { Keep, On, Off };
 struct FlyCue {
   int frame;
@@ -301,7 +298,6 @@ void Muses::soundStop() {
 // The films of the room's own frames.
 
 namespace {
-
 // The avatar of the fly-in and fly-out films sits one level deeper than in a location: the film
 // gives it the inventory, and makes it the one the inventory speaks through.
 void giveInventory(ChapterClip& film) {

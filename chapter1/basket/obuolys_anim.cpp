@@ -8,9 +8,6 @@
 namespace mossglen {
 
 namespace {
-constexpr int kEndless = 0;
-constexpr bool kDup = true;
-
 mg::Clip* clipOf(const mg::Node* owner, const char* name) {
   return owner ? owner->childAs<mg::Clip>(name) : nullptr;
 }

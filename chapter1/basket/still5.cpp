@@ -10,8 +10,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
-constexpr int kEndless = 0;
 constexpr double kTakeDelayMs = 500, kNervousMs = 800;
 
 // clang-format off

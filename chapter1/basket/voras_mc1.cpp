@@ -8,9 +8,6 @@
 namespace mossglen {
 
 namespace {
-constexpr int kEndless = 0;
-constexpr bool kDup = true;
-
 mg::Clip* clipOf(const mg::Node* owner, const char* name) {
   return owner ? owner->childAs<mg::Clip>(name) : nullptr;
 }
@@ -142,7 +139,6 @@ void VorasMc1::rolledFly(const char* label) { stopAt(clipOf(this, "muse_roll"), 
 // The fly film: the ladybug chases the flies; a lingering spider catches the second one.
 
 namespace {
-
 class MusesMc1 : public ChapterClip {
  public:
   static constexpr const char* kClassName = "muses_mc1";

@@ -13,6 +13,10 @@
 
 namespace mossglen {
 
+// The arguments of sound() as they read at a call: sound(Snd::x, kEndless, kDup).
+inline constexpr int kEndless = 0;  // loops: play on until stopped
+inline constexpr bool kDup = true;  // a duplicate may play over the sound already playing
+
 class ChapterRoot;
 class LayerMain;
 class InventoryBar;

@@ -8,8 +8,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
-constexpr int kEndless = 0;
 constexpr double kCommandDelayMs = 500;   // the flag waves, then the wheel turns
 constexpr double kMoveSeconds = 3;
 constexpr double kMoveEndMs = 3500;

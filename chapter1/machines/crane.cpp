@@ -97,8 +97,6 @@ void Kablys::gearClick() {
 // --- the beetle on the bananas -------------------------------------------------------------------
 
 namespace {
-constexpr bool kDup = true;
-constexpr int kEndless = 0;  // loops: play on until stopped
 constexpr int kEatingEnd = 863;  // frames below are the eating loop
 }  // namespace
 

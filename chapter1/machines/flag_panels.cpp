@@ -10,7 +10,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
 constexpr int kClosed = 1, kOpen = 50;
 constexpr double kOpenSeconds = 0.5;
 constexpr double kFadeSeconds = 0.3;

@@ -9,7 +9,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
 // clang-format off
 const LocationPlan kPlan{
   .name = "still6",

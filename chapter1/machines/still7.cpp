@@ -34,8 +34,6 @@ Still7::Still7() : Location(kPlan) {
 }
 
 namespace {
-constexpr bool kDup = true;
-
 // The key film: the ladybug brings the key to the cabinet's lock, turns it, and flies back; the
 // doors then have their whole range and show the key in their lock.
 class Still7LbKey : public ChapterClip {

@@ -10,8 +10,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
-
 // clang-format off
 const LocationPlan kPlan{
   .name = "still8",

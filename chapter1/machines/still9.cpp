@@ -7,9 +7,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
-constexpr int kEndless = 0;
-
 // clang-format off
 const LocationPlan kPlan{
   .name = "still9",

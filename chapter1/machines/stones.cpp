@@ -10,7 +10,6 @@ namespace mossglen {
 using machines::Stone;
 
 namespace {
-constexpr bool kDup = true;
 constexpr int kWaitEnd = 552;  // the last frame of the waiting stretch
 }  // namespace
 

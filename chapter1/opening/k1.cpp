@@ -7,10 +7,6 @@
 
 namespace mossglen {
 
-namespace {
-constexpr int kEndless = 0;
-constexpr bool kDup = true;
-}  // namespace
 
 K1::K1() {
   // Each rest (1, 54, 124) opens touch and arms the poke; each poke (2, 55, 125) closes touch,

@@ -4,9 +4,6 @@
 
 namespace mossglen {
 
-namespace {
-constexpr int kEndless = 0;
-}  // namespace
 
 Still2::Still2() {
   // She flies rightward all the way: the pose is part of the picture, set with the first cue.

@@ -6,8 +6,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
-
 // A butterfly that rests until the film plays it, then flies its path once and rests again.
 class DrugelisMove1 : public mg::Clip {
  public:

@@ -13,7 +13,6 @@
 namespace mossglen {
 
 namespace {
-constexpr bool kDup = true;
 // The dandelion tests: piene1 (stops 100, 290, 450) blocks the intro's path only grown twice;
 // the lady's (stops 140, 400) blocks the beetle only raised.
 constexpr int kPiene1Blocks = 330;
