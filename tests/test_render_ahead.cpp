@@ -143,6 +143,29 @@ TEST_F(RenderRasters, AStaticDrawingIsRasterisedAtItsExactScaleAndAScalingOneAtS
   EXPECT_LE(made, 4);  // at most three steps and the exact one
 }
 
+TEST_F(RenderRasters, InTheWindowAScreenShownAtOnceIsWholeInItsFirstFrameWithOneRasterForEachDrawingShown) {
+  painter_->setRasterAhead(true);
+  // Four drawings not prepared, shown together, and one beside the screen.
+  std::vector<std::shared_ptr<Drawing>> shown;
+  for (int i = 0; i < 4; ++i) {
+    auto d = add("sparse", 0.2 + 0.05 * i);
+    d->x = 300.0 * i;
+    shown.push_back(d);
+  }
+  auto aside = add("solid", 0.5);
+  aside->x = 1700;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, 4);
+  for (int i = 0; i < 4; ++i) {
+    double sc = 0.2 + 0.05 * i;  // the red square at (1000, 600), 100 units on a side
+    EXPECT_EQ(rgbAt(int(300 * i + 1050 * sc), int(650 * sc)), 0xFF0000u) << "drawing " << i;
+  }
+  // Nothing of it was left to the workers for later frames.
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, 4);
+  EXPECT_EQ(painter_->stats().drawingsAhead, 0);
+}
+
 // Without workers (screenshots, pictures) a drawing that settles is made exact at once, so the
 // same run draws the same pixels every time.
 TEST_F(RenderRasters, WithoutRasterisingAheadASettledDrawingIsExactInItsFirstStillFrame) {

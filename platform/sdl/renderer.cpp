@@ -484,6 +484,50 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------------ rasterising ahead ---
 
+  // In the window, before a frame is drawn, every drawing it shows whose raster is neither made
+  // nor replaceable by one shown meanwhile goes to the workers at once. The frame then waits
+  // for them together (and makes those still queued itself) instead of making them one after
+  // another: a screen shown at once without being prepared (the start screen after Back) comes
+  // several times sooner. The sizes are those drawingImage will ask for, so the pixels are the
+  // same; nothing here changes what a drawing's scale was seen as.
+  void requestUnmade(const Node& n, const Matrix& m, double a, ClipBox clip, const Space& sp, bool own) {
+    if (own) {
+      if (const Node* mk = n.mask()) {
+        clip = clip.intersect(maskBox(*mk, sp));
+        if (clip.empty()) return;
+      }
+      if (n.cacheAsBitmap && !loneDrawing(n)) return;  // drawn from its own raster of the subtree
+    }
+    if (n.kind() == NodeKind::Drawing)
+      if (auto* d = dynamic_cast<const Drawing*>(&n)) requestUnmade(*d, m, clip);
+    for (auto& c : n.children()) {
+      const Node& ch = *c;
+      if (!ch.visible || ch.isMask || ch.tornDown()) continue;
+      double ca = a * ch.alpha;
+      if (ca <= kInvisibleAlpha) continue;
+      requestUnmade(ch, m * ch.localMatrix(), ca, clip, sp, true);
+    }
+  }
+
+  void requestUnmade(const Drawing& d, const Matrix& m, const ClipBox& clip) {
+    if (d.w <= 0 || d.h <= 0 || !visible(m, {0, 0, d.w, d.h}, clip)) return;
+    double ps = pixelScale(m);
+    if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
+    bool smooth = d.smoothing && smoothing;
+    ScaleSeen* seen = scales.find(&d, frame);
+    bool moving = seen && (std::abs(seen->scale - ps) > 1e-9 * ps || frame - seen->changed < kSettleFrames);
+    auto [w, h] = rasterSize(d, moving ? rasterScale(ps) : ps);
+    if (drawings.ready(d.drawing, w, h, smooth, frame)) return;
+    // What drawingImage shows meanwhile, without waiting: the last raster of a moving drawing,
+    // the step's of a settled one.
+    if (moving && seen->lastW > 0 && drawings.ready(d.drawing, seen->lastW, seen->lastH, smooth, frame)) return;
+    if (!moving) {
+      auto [sw, sh] = rasterSize(d, rasterScale(ps));
+      if (drawings.ready(d.drawing, sw, sh, smooth, frame)) return;
+    }
+    drawings.request(d.drawing, w, h, smooth, frame);
+  }
+
   void requestDrawing(const Drawing& d, const Matrix& m) {
     if (d.w <= 0 || d.h <= 0) return;
     double ps = pixelScale(m);
@@ -742,8 +786,10 @@ void Renderer::renderStage(Node& stage, unsigned clearColor) {
   SDL_RenderSetClipRect(I.ren, nullptr);
   SDL_RenderClear(I.ren);
   I.beginTarget();
-  if (stage.visible && stage.alpha > kInvisibleAlpha && !stage.tornDown())
+  if (stage.visible && stage.alpha > kInvisibleAlpha && !stage.tornDown()) {
+    if (I.rasterAhead) I.requestUnmade(stage, stage.localMatrix(), stage.alpha, {}, {nullptr, {}}, true);
     I.visit(stage, stage.localMatrix(), stage.alpha, {}, {nullptr, {}}, true);
+  }
   I.flush();
   I.endFrame();
 }
