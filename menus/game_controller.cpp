@@ -165,6 +165,12 @@ void GameController::pauseGame() {
   setIdleMode(mg::IdleMode::Normal);
 }
 
+void GameController::prepareStartScreenAhead() {
+  auto& prepare = mg::Runtime::instance().hooks().prepareDrawings;
+  mg::Node* ss = startScreen();
+  if (prepare && ss) prepare(*ss, ss->stageMatrix());
+}
+
 std::string GameController::sceneToPlay() const {
   std::string sceneId = attrText(infoNode, "currentScene");
   return sceneId == kStartScreenSounds || !sceneTable_.count(sceneId) ? kChapterScene : sceneId;

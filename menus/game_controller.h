@@ -54,6 +54,8 @@ class GameController : public mg::Clip {
   pugi::xml_node getSceneNode(const std::string& sceneId) const;
   // Back to the start screen: saves, stops effect sounds, ends the scene.
   void pauseGame();
+  // Has the start screen rasterised ahead (in the window), for a pause about to come.
+  void prepareStartScreenAhead();
   // To the scene, building it from the save document when newPlay is set.
   void playGame();
   void setWhenDataLoading();

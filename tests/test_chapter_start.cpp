@@ -172,6 +172,31 @@ TEST_F(ChapterStart, TheBackButtonReturnsToTheStartScreenAndSaves) {
   EXPECT_EQ(get("label @layer"), "still6");
 }
 
+TEST_F(ChapterStart, PressingTheBackButtonHasTheStartScreenRasterisedBeforeTheClickShowsIt) {
+  launch({.goTo = "still6_from_t"});
+  play();
+  runFor(500);
+  // As the window asks its renderer: the subtree and where it will be drawn.
+  std::vector<std::pair<const mg::Node*, mg::Matrix>> asked;
+  mg::Runtime::instance().hooks().prepareDrawings = [&](const mg::Node& n, const mg::Matrix& m) {
+    asked.push_back({&n, m});
+  };
+  runFor(500);
+  EXPECT_TRUE(asked.empty());  // nothing while the chapter plays
+  ok("press @top/butt_back");
+  mg::Node* ss = mg::Automation::instance().resolve("main/start_screen");
+  ASSERT_NE(ss, nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, ss);
+  mg::Matrix at = ss->stageMatrix();
+  EXPECT_DOUBLE_EQ(asked[0].second.a, at.a);
+  EXPECT_DOUBLE_EQ(asked[0].second.tx, at.tx);
+  EXPECT_EQ(get("paused"), "false");  // the press alone leaves the chapter playing
+  ok("release");
+  EXPECT_EQ(get("paused"), "true");
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 // The Play tap decodes the chapter's sounds during its 700 ms wait; the chapter's own loads then
 // decode nothing, and neither does entering it again.
 TEST_F(ChapterStart, ThePlayTapDecodesTheChaptersSoundsAheadAndAnEntryAgainDecodesNone) {

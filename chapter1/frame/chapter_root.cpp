@@ -33,8 +33,16 @@ void ChapterRoot::firstFrame() {
   fl_DragBounds = {-60, 0, 120, 0};
 
   mg::Node* back = topMenu() ? topMenu()->child("butt_back") : nullptr;
-  if (back) listenOn(back, mg::ev::Click, this, &ChapterRoot::onBackClick);
-  else mg::debugLog("chapter root: no butt_back in top_menu");
+  if (back) {
+    listenOn(back, mg::ev::Click, this, &ChapterRoot::onBackClick);
+    // The start screen shows at the click, at once: its drawings, long out of use, are
+    // rasterised from the press on.
+    listenOn(back, mg::ev::MouseDown, this, &ChapterRoot::onBackPress);
+  } else mg::debugLog("chapter root: no butt_back in top_menu");
+}
+
+void ChapterRoot::onBackPress() {
+  if (auto* s = scene()) s->prepareToPause();
 }
 
 void ChapterRoot::onBackClick() {

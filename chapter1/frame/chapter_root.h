@@ -63,6 +63,7 @@ class ChapterRoot : public mg::Clip {
  private:
   void firstFrame();
   void onBackClick();
+  void onBackPress();
 };
 
 }  // namespace mossglen

@@ -34,6 +34,10 @@ void Scene1Intro::pauseGame() {
   if (loaderReff) loaderReff->pauseGame();
 }
 
+void Scene1Intro::prepareToPause() {
+  if (loaderReff) loaderReff->prepareStartScreenAhead();
+}
+
 void Scene1Intro::init() {
   visible = false;
   if (auto* s = sounds()) s->loadSounds(chapterSounds());

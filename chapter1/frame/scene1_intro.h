@@ -30,6 +30,8 @@ class Scene1Intro : public Scene {
   pugi::xml_node infoNode() const;
   pugi::xml_node sceneNode() const;
   void pauseGame();
+  // The Back button is down: the start screen it will show is rasterised meanwhile.
+  void prepareToPause();
 };
 
 }  // namespace mossglen
