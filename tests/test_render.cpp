@@ -156,20 +156,24 @@ TEST_F(RenderArt, MirrorAndRotationFlipTheHalves) {
 }
 
 // A drawing scaled up a thousandfold reaches tens of thousands of pixels past the target; the
-// software rasteriser read outside its target at such coordinates (a crash under the sanitizer).
-// Cut to the target first, it paints its own colours there, and nothing when wholly outside.
+// software rasteriser read outside its target at such coordinates (a crash under the sanitizer),
+// and over a big texture its triangles overflow (a crash of the release build), so an upright
+// drawing is cut as a rectangle. Cut to the target first, it paints its own colours where they
+// were, and nothing when wholly outside.
 TEST_F(RenderArt, ADrawingScaledFarBeyondTheTargetIsCutToIt) {
   struct Case {
     const char* what;
     double x, y, rotation, scaleX, scaleY;
     bool shows;
+    int redSide;  // the halves meet at x 20 of the picture painted at scale 1: red on the left (-1),
+                  // on the right (1), or not known (0: a millionfold, SDL shows the nearest texel)
   } cases[] = {
-      {"as placed", -9980, -5000, 0, 1000, 1000, true},
-      {"mirrored", 10020, -5000, 0, -1000, 1000, true},
-      {"turned half round", 10020, 5010, 180, 1000, 1000, true},
-      {"turned a little", -9980, -5000, 0.01, 1000, 1000, true},
-      {"stretched a millionfold", -9980, -5e6, 0, 1000, 1e6, true},
-      {"wholly off to the left", -1e6, -5000, 0, 1000, 1000, false},
+      {"as placed", -9980, -5000, 0, 1000, 1000, true, -1},
+      {"mirrored", 10020, -5000, 0, -1000, 1000, true, 1},
+      {"turned half round", 10020, 5010, 180, 1000, 1000, true, 1},
+      {"turned a little", -9980, -5000, 0.01, 1000, 1000, true, -1},
+      {"stretched a millionfold", -9980, -5e6, 0, 1000, 1e6, true, 0},
+      {"wholly off to the left", -1e6, -5000, 0, 1000, 1000, false, 0},
   };
   for (double paintScale : {1.0, 0.25}) {
     for (auto& c : cases) {
@@ -190,6 +194,11 @@ TEST_F(RenderArt, ADrawingScaledFarBeyondTheTargetIsCutToIt) {
           // Red, blue or a mix of the two where the halves meet.
           EXPECT_TRUE(px.a == 255 && px.g == 0 && std::abs(px.r + px.b - 255) <= 4)
               << x << ": " << px.r << " " << px.g << " " << px.b << " " << px.a;
+          // The cut keeps the texture where it was: each half on its own side of x 20.
+          if (paintScale == 1.0 && c.redSide != 0 && std::abs(x - 20) > 3) {
+            bool red = (x < 20) == (c.redSide < 0);
+            EXPECT_EQ(red ? px.r : px.b, 255) << x << ": " << px.r << " " << px.g << " " << px.b;
+          }
         } else {
           EXPECT_EQ(px.a, 0) << x;
         }

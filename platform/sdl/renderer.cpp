@@ -295,7 +295,42 @@ struct Renderer::Impl {
     SDL_Vertex v[4] = {vertex(mm, {r.x, r.y}, c, u0, v0), vertex(mm, {r.right(), r.y}, c, u1, v0),
                        vertex(mm, {r.right(), r.bottom()}, c, u1, v1), vertex(mm, {r.x, r.bottom()}, c, u0, v1)};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    // An upright quad reaching past the target is cut as a rectangle, its texture coordinates
+    // with it, so that it stays one quad: SDL's software renderer copies a quad, while the
+    // triangles of the general cut overflow its triangle rasteriser over a big texture (a crash).
+    if (mm.b == 0 && mm.c == 0 && !cutUpright(v, tex.texW, tex.texH)) return;
     geometry(tex.texture, v, 4, idx, 6, clip);
+  }
+
+  // Cuts the upright quad v (corners in the order of quad()) to the target and its margin on
+  // both axes; false when nothing of it is left. A cut that would leave less than a texel of the
+  // texture (a drawing magnified a thousandfold) or a mirrored quad leaves v as it is for the
+  // triangle cut: the software renderer's copy of a quad fails on those.
+  bool cutUpright(SDL_Vertex* v, int texW, int texH) const {
+    const float m = kGeometryMargin;
+    auto cut = [](float& a, float& b, float& ta, float& tb, float lo, float hi) {
+      if (!(std::isfinite(a) && std::isfinite(b))) return false;
+      float from = std::min(a, b), to = std::max(a, b);
+      if (to <= lo || from >= hi) return false;
+      if (from >= lo && to <= hi) return true;
+      float na = std::clamp(a, lo, hi), nb = std::clamp(b, lo, hi);
+      float span = b - a, da = ta, dt = tb - ta;
+      ta = da + dt * (na - a) / span;
+      tb = da + dt * (nb - a) / span;
+      a = na;
+      b = nb;
+      return true;
+    };
+    float x0 = v[0].position.x, x1 = v[2].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+    float u0 = v[0].tex_coord.x, u1 = v[2].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[2].tex_coord.y;
+    if (!cut(x0, x1, u0, u1, -m, float(targetW) + m) || !cut(y0, y1, t0, t1, -m, float(targetH) + m)) return false;
+    if (std::abs(u1 - u0) * texW < 1 || std::abs(t1 - t0) * texH < 1) return true;
+    if (x1 < x0 || y1 < y0) return true;
+    v[0].position = {x0, y0}, v[0].tex_coord = {u0, t0};
+    v[1].position = {x1, y0}, v[1].tex_coord = {u1, t0};
+    v[2].position = {x1, y1}, v[2].tex_coord = {u1, t1};
+    v[3].position = {x0, y1}, v[3].tex_coord = {u0, t1};
+    return true;
   }
 
   static AtlasRegion whole(SDL_Texture* t) {
