@@ -49,8 +49,8 @@ void dropJob(gpointer data) { delete static_cast<Job*>(data); }
 void workerMain(std::shared_ptr<Worker> w) {
   g_main_context_push_thread_default(w->context);
   bool ok = notify_init("Mossglen");
-  char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-  ok = ok && notify_get_server_info(&name, &vendor, &version, &spec);
+  char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+  ok = ok && notify_get_server_info(&name, &vendor, &version, &protocol);
   {
     std::lock_guard<std::mutex> lock(w->m);
     w->support = ok ? Worker::Support::Yes : Worker::Support::No;
@@ -59,7 +59,7 @@ void workerMain(std::shared_ptr<Worker> w) {
   g_free(name);
   g_free(vendor);
   g_free(version);
-  g_free(spec);
+  g_free(protocol);
   w->probed.notify_all();
   if (ok) g_main_loop_run(w->loop);
   for (auto& [id, n] : w->shown) g_object_unref(n);
