@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "debug_watch.h"
+#include "tool_run.h"
 
 namespace gameprocess {
 
@@ -38,13 +39,10 @@ inline GameRun runGame(const fs::path& work, const std::string& args, const std:
                     "/mossglen --headless --install " + MG_BINARY_DIR + " --storage " +
                     (work / "storage").string() + " " + args + " < " + (work / "in.txt").string() + " 2>" +
                     (work / "err.txt").string();
+  ToolRun run = runTool(cmd);
   GameRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.status = run.code;
+  r.out = std::move(run.out);
   r.err = readAll(work / "err.txt");
   // The game's own debug lines that name a mistake fail the test as they would in this process.
   std::string mistakes = debugwatch::mistakeLines(r.err);

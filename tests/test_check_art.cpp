@@ -9,27 +9,16 @@
 #include <fstream>
 #include <string>
 
+#include "tool_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
 // Runs tools/check-art with the given arguments, stdout and stderr together.
-Result checkArt(const std::string& args) {
-  std::string cmd = std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" python3 \"" + MG_SOURCE_DIR +
-                    "/tools/check-art\" " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ToolRun checkArt(const std::string& args) {
+  return runTool(std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" python3 \"" + MG_SOURCE_DIR +
+                 "/tools/check-art\" " + args + " 2>&1");
 }
 
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
@@ -62,7 +51,7 @@ std::string svg(const std::string& inside) { return kHead + "\n" + inside + "\n<
 }  // namespace
 
 TEST(CheckArt, RealArtPasses) {
-  Result r = checkArt("");
+  ToolRun r = checkArt("");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("all good"), std::string::npos) << r.out;
 }
@@ -87,7 +76,7 @@ TEST(CheckArt, GoodDrawingPasses) {
   <polyline points="1,1 5,5 9,1" fill="none" stroke="#4e9a2e"/>
   <polygon points="1,1 5,5 9,1" fill="#e23b2e"/>
 </g>)~"));
-  Result r = checkArt(quoted(p));
+  ToolRun r = checkArt(quoted(p));
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("1 drawings, 0 clips, all good"), std::string::npos) << r.out;
 }
@@ -129,7 +118,7 @@ TEST(CheckArt, UnsupportedDrawingsAreRejected) {
   // One run over the folder: a file is named in the output only when it has a problem.
   Scratch s;
   for (const auto& c : cases) s.write("drawings", std::string(c.name) + ".svg", c.text);
-  Result r = checkArt(quoted(s.root / "art" / "drawings"));
+  ToolRun r = checkArt(quoted(s.root / "art" / "drawings"));
   EXPECT_EQ(r.code, 1) << r.out;
   for (const auto& c : cases)
     EXPECT_NE(r.out.find("/" + std::string(c.name) + ".svg:"), std::string::npos) << c.name << " not rejected:\n" << r.out;
@@ -182,11 +171,11 @@ TEST(CheckArt, ClipFiles) {
   };
   s.write("clips", "SomeClass.clip", "frames 5\n");
   auto p = s.write("clips", "Good.clip", good);
-  Result r = checkArt(quoted(p));
+  ToolRun r = checkArt(quoted(p));
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("0 drawings, 1 clips, all good"), std::string::npos) << r.out;
   for (const auto& c : bad) s.write("clips", std::string(c.name) + ".clip", c.text);
-  Result b = checkArt(quoted(s.root / "art" / "clips"));
+  ToolRun b = checkArt(quoted(s.root / "art" / "clips"));
   EXPECT_EQ(b.code, 1) << b.out;
   for (const auto& c : bad)
     EXPECT_NE(b.out.find("/" + std::string(c.name) + ".clip:"), std::string::npos) << c.name << " not rejected:\n" << b.out;
@@ -200,14 +189,14 @@ TEST(CheckArt, SubfoldersAndNamesUniqueAcrossThem) {
   s.write("drawings/still5", "apple.svg", svg(R"~(<rect width="9" height="9" fill="#e23b2e"/>)~"));
   s.write("clips/still5", "still5_stand.clip", "frames 10\nplace a drawing apple 1 10\n");
   s.write("clips", "top.clip", "frames 10\nplace a drawing apple 1 10\n");
-  Result good = checkArt(quoted(s.root / "art"));
+  ToolRun good = checkArt(quoted(s.root / "art"));
   EXPECT_EQ(good.code, 0) << good.out;
   EXPECT_NE(good.out.find("1 drawings, 2 clips, all good"), std::string::npos) << good.out;
 
   s.write("drawings/still5", "broken.svg", svg(R"~(<text>hi</text>)~"));
   s.write("drawings/still6", "apple.svg", svg(R"~(<rect width="9" height="9" fill="#e23b2e"/>)~"));
   s.write("clips/still6", "still5_stand.clip", "frames 10\n");
-  Result bad = checkArt(quoted(s.root / "art"));
+  ToolRun bad = checkArt(quoted(s.root / "art"));
   EXPECT_EQ(bad.code, 1) << bad.out;
   EXPECT_NE(bad.out.find("still5/broken.svg:2: <text>"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("still6/apple.svg:1: drawing name \"apple\" is taken by"), std::string::npos) << bad.out;
@@ -224,7 +213,7 @@ TEST(CheckArt, ClipCyclesAndHugeNumbersAreRejected) {
   s.write("clips", "twins.clip", "frames 1\nplace l clip leaf 1 1\nplace r clip leaf 1 1\n");
   s.write("clips", "leaf.clip", "frames 1\n");
   s.write("clips", "huge.clip", "frames 1\nplace s shape - 1 1 w=1e300 h=10 radius=1e300\nhit 0 0 1e9 1\n");
-  Result r = checkArt(quoted(s.root / "art" / "clips"));
+  ToolRun r = checkArt(quoted(s.root / "art" / "clips"));
   EXPECT_EQ(r.code, 1) << r.out;
   for (const char* want : {"mirror.clip:3: class \"mirror\" places itself (mirror -> mirror)",
                            "ring_b.clip:2: class \"ring_a\" places itself (ring_a -> ring_b -> ring_a)",

@@ -14,6 +14,8 @@
 
 #include "platform/library.h"
 
+#include "tool_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,22 +62,9 @@ const Broken kBroken[] = {
     {"unknown_line", "frames 5\nplay 3\n", 2, "unknown line \"play\""},
 };
 
-struct ToolRun {
-  int code = -1;
-  std::string out;
-};
-
 ToolRun checkArt(const std::string& args) {
-  std::string cmd = std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" python3 \"" + MG_SOURCE_DIR +
-                    "/tools/check-art\" " + args + " 2>&1";
-  ToolRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return runTool(std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" python3 \"" + MG_SOURCE_DIR +
+                 "/tools/check-art\" " + args + " 2>&1");
 }
 
 // The lines of `all` about `file` ("file:LINE: why").

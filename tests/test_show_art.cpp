@@ -13,26 +13,15 @@
 
 #include "platform/contact_sheet.h"
 
+#include "tool_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-Result showArt(const std::string& args) {
-  std::string cmd = std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" sh \"" + MG_SOURCE_DIR +
-                    "/tools/show-art\" " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ToolRun showArt(const std::string& args) {
+  return runTool(std::string("MOSSGLEN_ART=\"") + MG_BINARY_DIR + "/mossglen-art\" sh \"" + MG_SOURCE_DIR +
+                 "/tools/show-art\" " + args + " 2>&1");
 }
 
 // Width and height from a PNG's header; {0, 0} when the file is not a PNG.
@@ -97,13 +86,13 @@ class ShowArtTool : public ::testing::Test {
 };
 
 TEST_F(ShowArtTool, MakesSheetsOfADrawingAndOfAClipsFrames) {
-  Result a = showArt("arrow_right -o " + out("a.png"));
+  ToolRun a = showArt("arrow_right -o " + out("a.png"));
   ASSERT_EQ(a.code, 0) << a.out;
   auto [aw, ah] = pngSize(dir_ / "a.png");
   EXPECT_GT(aw, 90);  // the 90 x 90 arrow at twice its size with its name beneath
   EXPECT_GT(ah, 180);
 
-  Result b = showArt("click_butt_anim2 1-40/5 -o " + out("b.png"));
+  ToolRun b = showArt("click_butt_anim2 1-40/5 -o " + out("b.png"));
   ASSERT_EQ(b.code, 0) << b.out;
   auto [bw, bh] = pngSize(dir_ / "b.png");
   EXPECT_GT(bw, 0);
@@ -123,7 +112,7 @@ TEST_F(ShowArtTool, MakesSheetsOfADrawingAndOfAClipsFrames) {
       {"click_butt_anim2 1-5", "-o FILE.png"},
   };
   for (const auto& c : bad) {
-    Result r = showArt(c.args);
+    ToolRun r = showArt(c.args);
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.why), std::string::npos) << c.args << ":\n" << r.out;
   }
