@@ -19,6 +19,21 @@ const std::array<const char*, 6> kButtons{"obuolys_butt",  "obuoliai_butt", "spi
                                           "spider_butt2",  "muses_butt",    "ananasas_butt"};
 }  // namespace
 
+void buzzFreeFlies(ChapterClip& film, double secondMs, double thirdMs) {
+  auto p = film.progress();
+  const double delay[] = {0, secondMs, thirdMs};
+  for (int n = 1; n <= 3; ++n) {
+    if (p.done(kFlyCaught[n - 1])) {
+      if (mg::Node* m = film.child("muse" + std::to_string(n))) m->visible = false;
+      continue;
+    }
+    std::string key = "fly" + std::to_string(n) + "Nervous";
+    auto buzz = [&film, key] { playSound(film.sounds(), Snd::fly_nervous, kEndless, kDup, key); };
+    if (delay[n - 1] <= 0) buzz();
+    else film.later(delay[n - 1], buzz);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The room.
 

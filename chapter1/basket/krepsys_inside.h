@@ -67,6 +67,11 @@ class Muses : public ChapterClip {
   std::vector<mg::TweenPtr> rush_;
 };
 
+// A film of the room that brings on its own three flies `muse1`..`muse3`: a fly the spider
+// caught stays hidden; each free one buzzes nervously under its key "fly1Nervous".."fly3Nervous",
+// the first at once, the second and third after their delays (ms).
+void buzzFreeFlies(ChapterClip& film, double secondMs, double thirdMs);
+
 void registerKrepsysInside();
 
 }  // namespace mossglen

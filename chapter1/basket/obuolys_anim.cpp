@@ -68,19 +68,7 @@ ObuolysAnim::ObuolysAnim() {
 }
 
 void ObuolysAnim::startHunt() {
-  auto p = progress();
-  const Attr caught[] = {Attr::muse1_pagauta, Attr::muse2_pagauta, Attr::muse3_pagauta};
-  const double delay[] = {0, 70, 150};
-  for (int n = 1; n <= 3; ++n) {
-    std::string fly = "muse" + std::to_string(n);
-    if (p.done(caught[n - 1])) {
-      if (mg::Node* m = child(fly)) m->visible = false;
-      continue;
-    }
-    std::string key = "fly" + std::to_string(n) + "Nervous";
-    if (n == 1) playSound(sounds(), Snd::fly_nervous, kEndless, kDup, key);
-    else later(delay[n - 1], [this, key] { playSound(sounds(), Snd::fly_nervous, kEndless, kDup, key); });
-  }
+  buzzFreeFlies(*this, 70, 150);
   hunting_ = true;
   listenOn(this, mg::ev::EnterFrame, this, &ObuolysAnim::vorasHunt);
 }

@@ -185,18 +185,7 @@ class MusesMc1 : public ChapterClip {
  private:
   // Frame 125: this film's flies take over from the idle ones; the caught ones stay away.
   void takeOver() {
-    auto p = progress();
-    const Attr caught[] = {Attr::muse1_pagauta, Attr::muse2_pagauta, Attr::muse3_pagauta};
-    for (int n = 1; n <= 3; ++n) {
-      std::string fly = "muse" + std::to_string(n);
-      if (p.done(caught[n - 1])) {
-        if (mg::Node* m = child(fly)) m->visible = false;
-        continue;
-      }
-      std::string key = "fly" + std::to_string(n) + "Nervous";
-      if (n == 1) playSound(sounds(), Snd::fly_nervous, kEndless, kDup, key);
-      else later(70, [this, key] { playSound(sounds(), Snd::fly_nervous, kEndless, kDup, key); });
-    }
+    buzzFreeFlies(*this, 70, 70);
   }
 };
 
