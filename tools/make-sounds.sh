@@ -201,6 +201,15 @@ v_mallet() {
     remix 1v0.6,2v0.22,3v0.06 $(ring_env "$2" $n 0.005)
 }
 
+# Small bell: a sine with the two inharmonic overtones of a struck bar, bright
+# and clear, decaying within 0.7 s.
+v_bell() {
+  local f n=30870; f=$(hz "$3")
+  # shellcheck disable=SC2046
+  genc 3 "$1" synth "${n}s" sine "$f" sine "$(mul "$f" 2.76)" sine "$(mul "$f" 5.4)" \
+    remix 1v0.6,2v0.25,3v0.08 $(ring_env "$2" $n 0.002)
+}
+
 # Plucked string, warm, decaying within 1.2 s.
 v_pluck() {
   local f n=52920; f=$(hz "$3")
@@ -503,6 +512,15 @@ make_ui() {
   mix "$t.mt0.wav" -v 0.7 "$t.mt1.wav" -v 0.4 "$t.mt2.wav" -v 0.4 "$t.mt3.wav"
   room "$t.mt0.wav" "$t.mt.wav" 20 0.1
   fin menu_take "$t.mt.wav"
+  # milestone_chime: well done! a bright rising sparkle of bells, under a second.
+  seqt "$t.mc1.wav" 2646 v_bell "G5:12"
+  seqt "$t.mc2.wav" 2646 v_bell "r:1 C6:11"
+  seqt "$t.mc3.wav" 2646 v_bell "r:2 E6:10"
+  seqt "$t.mc4.wav" 2646 v_bell "r:3 G6:9"
+  seqt "$t.mc5.wav" 2646 v_bell "r:4 C7:8"
+  mix "$t.mc0.wav" -v 0.35 "$t.mc1.wav" -v 0.35 "$t.mc2.wav" -v 0.4 "$t.mc3.wav" -v 0.45 "$t.mc4.wav" -v 0.3 "$t.mc5.wav"
+  room "$t.mc0.wav" "$t.mc.wav" 30 0.2
+  fin milestone_chime "$t.mc.wav"
 }
 
 make_piene() {
