@@ -87,12 +87,12 @@ TEST_F(DesktopNotifications, AReminderThatFallsDueInTheBackgroundReachesTheNotif
   EXPECT_NE(out.find("ok notification_1 notification_2 notification_3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("ok notification_2 notification_3\n"), std::string::npos) << out;  // the first went out
   EXPECT_NE(err.find("local notifications through dunst"), std::string::npos) << err;
-  EXPECT_NE(err.find("notification notification_1 delivered: The lady ladybug is waiting on her dandelion."),
+  EXPECT_NE(err.find("notification notification_1 delivered: The lady ladybug is waiting on her yellow flower."),
             std::string::npos)
       << err;
   std::string history = readAll(dir_ / "history.json");
   EXPECT_NE(history.find("\"data\" : \"Mossglen\""), std::string::npos) << history;
-  EXPECT_NE(history.find("\"data\" : \"The lady ladybug is waiting on her dandelion.\""), std::string::npos) << history;
+  EXPECT_NE(history.find("\"data\" : \"The lady ladybug is waiting on her yellow flower.\""), std::string::npos) << history;
   // Coming back closed the reminder on the desktop too, well before the daemon's own timeout.
   EXPECT_EQ(readAll(dir_ / "displayed.txt"), "0\n");
   EXPECT_EQ(err.find("ERROR: AddressSanitizer"), std::string::npos) << err;

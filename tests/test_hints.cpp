@@ -463,9 +463,13 @@ TEST_F(Hints, TheOpeningIsStaggeredAndTheClosingHidesTheContentAtOnce) {
 }
 
 TEST_F(Hints, TheLongestHintsStayOnABoardThatFitsTheScreen) {
+  // The point whose two hints are the longest, with every milestone before it done.
+  int longest = 1;
+  auto length = [](int p) { return std::string(hintTexts(p).h1).size() + std::string(hintTexts(p).h2).size(); };
+  for (int p = 2; p < kHintPoints; ++p)
+    if (length(p) > length(longest)) longest = p;
   Attrs all;
-  for (Attr m : kMilestones) all[name(m)] = "1";
-  all["end_movie"] = "0";  // point 15, the longest texts
+  for (int p = 1; p < longest; ++p) all[name(kMilestones[static_cast<size_t>(p - 1)])] = "1";
   for (auto size : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{2520, 1080}, std::pair{1024, 768}}) {
     SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
     chaptertest::Launch l;
