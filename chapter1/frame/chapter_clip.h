@@ -56,6 +56,10 @@ class ChapterClip : public mg::Clip {
   mg::TimerId gotoPlayLater(double ms, mg::Clip* clip, const std::string& label);
   mg::TimerId gotoStopLater(double ms, mg::Clip* clip, const std::string& label);
 
+  // A press while the chapter's touch gate is shut, at the stage point: the shown clip may show
+  // that it heard it (a child who sees nothing happen taps elsewhere); by default it shows nothing.
+  virtual void heardWhileBusy(mg::Point) {}
+
  protected:
   // One row of a cue table: the entry script of a frame or a label.
   void cue(int frame, std::function<void()> fn) { script(frame, std::move(fn)); }

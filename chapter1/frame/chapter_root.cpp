@@ -1,6 +1,7 @@
 #include "chapter1/frame/chapter_root.h"
 
 #include "chapter1/frame/chapter_bars.h"
+#include "chapter1/frame/chapter_clip.h"
 #include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/layer_motion.h"
@@ -90,6 +91,10 @@ void ChapterRoot::layersMotion() {
 }
 
 void ChapterRoot::onPress(mg::Event& e) {
+  if (!isTouchEnabled) {
+    auto* shown = layerMain() ? dynamic_cast<ChapterClip*>(layerMain()->shownClip()) : nullptr;
+    if (shown) shown->heardWhileBusy(e.stage);
+  }
   if (layersDragEnabled && layersDragEnabled2) {
     isMoved("a");
     mg::Runtime::instance().clearTimeout(layersResetTimeout);

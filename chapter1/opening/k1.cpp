@@ -4,6 +4,7 @@
 #include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/boruze_levitate.h"
+#include "platform/debug_log.h"
 
 namespace mossglen {
 
@@ -59,6 +60,17 @@ void K1::b1click() {
   if (mg::Node* b1 = child("b1")) b1->removeEventListener(mg::ev::Click, this, &K1::b1click);
   play();
   if (auto* layer = layerMain()) layer->clickFx();
+}
+
+void K1::heardWhileBusy(mg::Point stage) {
+  // Only while a poke plays out (the rests arm the next one); the poke area is the sleeper's.
+  const int f = currentFrame();
+  const bool stirring = (f > 1 && f < 54) || (f > 54 && f < 124) || (f > 124 && f < 205);
+  mg::Node* b1 = child("b1");
+  if (!stirring || !b1 || !b1->bounds().contains(stage)) return;
+  if (auto* layer = layerMain()) layer->clickFx();
+  if (auto* sign = childAs<mg::Clip>("stir_sign")) sign->gotoAndPlay(2);
+  mg::debugLog("k1: still stirring");
 }
 
 void K1::zzz(int frame) {

@@ -17,6 +17,8 @@ class K1 : public FilmClip {
   void b1click();
   // A tap on the awake ladybug: the help shows where to tap next.
   void btn1Click();
+  // A tap on her while she still stirs from a poke: the ring and a stirring sign, nothing else.
+  void heardWhileBusy(mg::Point stage) override;
 
  private:
   void noInputOfTheirOwn();
