@@ -299,4 +299,46 @@ write("boruze_galas_lift",
        "key 2 rotation=70 scaleY=0.8", "key 3 rotation=130 scaleY=0.5",
        "place back clip boruze_galas 4 5 rotation=-60 scaleY=0.7 pivot=0,10",
        "key 5 rotation=0 scaleY=1 ease=backOut"])
+# Happy: the well-done of a milestone, from the front: hops twice with a flutter of the wings,
+# waving the front legs, the feelers bouncing; it ends standing.
+N = 40
+happy = {
+    "caseL": {1: {"rotation": 0}, 5: {"rotation": OPEN_L, "ease": "backOut"}, 32: {"rotation": OPEN_L},
+              38: {"rotation": 0, "ease": "backOut"}},
+    "caseR": {1: {"rotation": 0}, 5: {"rotation": OPEN_R, "ease": "backOut"}, 32: {"rotation": OPEN_R},
+              38: {"rotation": 0, "ease": "backOut"}},
+    "wingL": merge({3: {"visible": 1, "scaleX": 0.3, "rotation": 28}, 7: {"scaleX": 1, "ease": "backOut"}},
+                   beat(8, 30, 32, -26), {33: {"scaleX": 0.3, "rotation": 20, "ease": "sineIn"}, 34: {"visible": 0}}),
+    "wingR": merge({3: {"visible": 1, "scaleX": -0.3, "rotation": -28}, 7: {"scaleX": -1, "ease": "backOut"}},
+                   beat(8, 30, 32, -26, mirror=True), {33: {"scaleX": -0.3, "rotation": -20, "ease": "sineIn"},
+                                                        34: {"visible": 0}}),
+    # the front legs wave up and out, twice
+    "legFL": {1: {"rotation": 0}, 6: {"rotation": 85, "ease": "backOut"}, 12: {"rotation": 55, "ease": "sineInOut"},
+              18: {"rotation": 85, "ease": "sineInOut"}, 24: {"rotation": 55, "ease": "sineInOut"},
+              30: {"rotation": 85, "ease": "sineInOut"}, 38: {"rotation": 0, "ease": "sineInOut"}},
+    "legFR": {1: {"rotation": 0}, 6: {"rotation": -85, "ease": "backOut"}, 12: {"rotation": -55, "ease": "sineInOut"},
+              18: {"rotation": -85, "ease": "sineInOut"}, 24: {"rotation": -55, "ease": "sineInOut"},
+              30: {"rotation": -85, "ease": "sineInOut"}, 38: {"rotation": 0, "ease": "sineInOut"}},
+    "legBL": {1: {"rotation": -10}, 8: {"rotation": 12, "ease": "sineOut"}, 16: {"rotation": -10, "ease": "sineIn"},
+              24: {"rotation": 12, "ease": "sineOut"}, 32: {"rotation": -10, "ease": "sineIn"}},
+    "legBR": {1: {"rotation": 10}, 8: {"rotation": -12, "ease": "sineOut"}, 16: {"rotation": 10, "ease": "sineIn"},
+              24: {"rotation": -12, "ease": "sineOut"}, 32: {"rotation": 10, "ease": "sineIn"}},
+    "antL": {1: {"rotation": 0}, 6: {"rotation": -16, "ease": "sineOut"}, 14: {"rotation": 8, "ease": "sineInOut"},
+             22: {"rotation": -16, "ease": "sineInOut"}, 30: {"rotation": 8, "ease": "sineInOut"},
+             38: {"rotation": 0, "ease": "sineInOut"}},
+    "antR": {1: {"rotation": 0}, 6: {"rotation": 16, "ease": "sineOut"}, 14: {"rotation": -8, "ease": "sineInOut"},
+             22: {"rotation": 16, "ease": "sineInOut"}, 30: {"rotation": -8, "ease": "sineInOut"},
+             38: {"rotation": 0, "ease": "sineInOut"}},
+}
+write("boruze_priekis_happy_rig", "The parts of the happy hop (boruze_priekis_happy moves them as one).", N,
+      place_lines(FRONT, N, happy, extra={"wingL": "visible=0", "wingR": "visible=0"}) + [HEAD.format(n=N)])
+write("boruze_priekis_happy",
+      "Happy, 40 frames: a well-done from the front: she crouches, hops twice with a flutter of the\n"
+      "wings, waving her front legs, the feelers bouncing, and lands standing; it stops on its last\n"
+      "frame, and the well-done sends the pose clip back to the pose she had.", N,
+      ["place rig clip boruze_priekis_happy_rig 1 40",
+       "key 1 y=0 scaleY=1", "key 3 y=4 scaleY=0.9 ease=sineOut", "key 10 y=-34 scaleY=1.06 ease=quadOut",
+       "key 17 y=0 scaleY=1 ease=quadIn", "key 19 y=4 scaleY=0.9 ease=sineOut", "key 26 y=-26 scaleY=1.05 ease=quadOut",
+       "key 33 y=0 scaleY=1 ease=quadIn", "key 35 y=3 scaleY=0.93 ease=sineOut", "key 40 y=0 scaleY=1 ease=backOut"],
+      stop=N)
 print("wrote", OUT)

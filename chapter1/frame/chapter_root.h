@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "chapter1/frame/milestone_watch.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
 
@@ -31,6 +32,8 @@ class ChapterRoot : public mg::Clip {
   bool multitouchSupport = false;         // touch events instead of mouse events
   mg::Rect fl_DragBounds{-60, 0, 120, 0};
   mg::TimerId layersResetTimeout = 0, tempTouchTimeout = 0;
+  // The milestones that play has reached since the chapter showed its saved place.
+  MilestoneWatch milestones;
 
   // The touch gate. On: taps reach the locations, the layers may be dragged. Off: the mask
   // covers the locations and the inventory closes. Either way the hint bar follows.

@@ -1,6 +1,7 @@
 #include "chapter1/frame/scene1_intro.h"
 
 #include "app/application_root.h"
+#include "app/progress.h"
 #include "app/save_document.h"
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/frame/chapter_root.h"
@@ -87,9 +88,15 @@ bool Scene1Intro::openedDialogs() {
 
 // A held count set from outside (menu_apple, menu_gear, menu_flag, menu_key): the bar is rebuilt
 // from the counts as an added or removed item rebuilds it, without the arrival animation.
+// Any attribute set from outside is no milestone reached through play.
 void Scene1Intro::progressChanged(const std::string& name) {
   auto* root = chapterRoot();
-  if (!root || name.rfind("menu_", 0) != 0) return;
+  if (!root) return;
+  if (root->milestones.started()) {
+    Progress p(sceneNode());
+    root->milestones.accept([&p](Attr a) { return p.done(a); });
+  }
+  if (name.rfind("menu_", 0) != 0) return;
   if (auto* menu = root->lbMenu()) menu->buildMenu();
 }
 

@@ -40,7 +40,7 @@ const PoseTransition* poseTransition(const std::string& cls) {
 Boruze::Boruze() {
   for (const char* pose : {"priekis_stop", "priekis_fly_start", "priekis_fly", "priekis_fly_end", "r_stop", "r_go",
                            "r_fly_start", "r_fly", "r_fly_end", "l_stop", "l_go", "l_fly", "galas_lie1",
-                           "galas_lie", "galas_lift", "galas_stop", "galas_fly"})
+                           "galas_lie", "galas_lift", "galas_stop", "galas_fly", "priekis_happy"})
     script(pose, [this] { stop(); });
 }
 

@@ -5,6 +5,7 @@
 #include "chapter1/tools/dandelions.h"
 #include "chapter1/tools/ladybug_pose.h"
 #include "chapter1/tools/lb_say.h"
+#include "chapter1/tools/well_done.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -18,6 +19,7 @@ void registerToolClasses() {
   lib.registerClass<Piene2Big>(Piene2Big::kClassName);
   lib.registerClass<Piene3Big>(Piene3Big::kClassName);
   lib.registerClass<PieneJump>(PieneJump::kClassName);
+  lib.registerClass<WellDone>(WellDone::kClassName);
   registerLadybugPose();
 }
 
