@@ -1,4 +1,4 @@
-// Loading the chapter's 71 sounds through the sound device from cold (nothing decoded yet), decoded
+// Loading the chapter's 72 sounds through the sound device from cold (nothing decoded yet), decoded
 // ahead during the Play wait, and on entering again, and the memory their decoded samples take.
 // Run with SDL_AUDIODRIVER=dummy on a machine without audio.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// The chapter scene through the whole game: Play builds it, it waits for its 71 sounds, starts at
+// The chapter scene through the whole game: Play builds it, it waits for its 72 sounds, starts at
 // the saved location, cross-fades to the meadow loop, lays its bars against the real screen, and
 // answers the Back and Menu keys.
 #include <cmath>
@@ -33,8 +33,8 @@ TEST_F(ChapterStart, ANewSaveStartsAtStillOnceEverySoundIsLoadedAndTheMeadowLoop
     ASSERT_TRUE(reg.count(name)) << name << " was not asked for";
     EXPECT_TRUE(reg.at(name)->loaded()) << name << " had not loaded when the chapter started";
   }
-  EXPECT_EQ(chapterSounds().size(), 71u);
-  EXPECT_EQ(std::set<std::string>(chapterSounds().begin(), chapterSounds().end()).size(), 71u);
+  EXPECT_EQ(chapterSounds().size(), 72u);
+  EXPECT_EQ(std::set<std::string>(chapterSounds().begin(), chapterSounds().end()).size(), 72u);
   // The named sounds are the list: each constant names the file it plays.
   EXPECT_STREQ(name(Snd::pieva_loop_002), chapterSounds().front().c_str());
   EXPECT_STREQ(name(Snd::click_out), chapterSounds().back().c_str());

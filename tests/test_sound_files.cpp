@@ -159,7 +159,7 @@ TEST_F(SoundFilesTest, EveryNameTheCodePlaysHasAFileThatDecodes) {
   Names names(kStartScreenSounds.begin(), kStartScreenSounds.end());
   const auto& chapter = mossglen::chapterSounds();
   names.insert(chapter.begin(), chapter.end());
-  ASSERT_EQ(chapter.size(), 71u);
+  ASSERT_EQ(chapter.size(), 72u);
   std::string all;
   for (const char* dir : {"sound", "menus", "app", "chapter1"}) {
     fs::path root = fs::path(MG_SOURCE_DIR) / dir;

@@ -68,6 +68,11 @@ class WellDoneTest : public ChapterFixture {
       if (c->className == "well_done_burst") out.push_back(c.get());
     return out;
   }
+  bool chiming() const {
+    for (const auto& k : sounds().keysPlaying())
+      if (k.rfind("milestone_chime", 0) == 0) return true;
+    return false;
+  }
   static int count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -95,6 +100,7 @@ TEST_F(WellDoneTest, AMilestoneReachedInPlayBurstsWhereItHappenedAndTheLadybugHo
   EXPECT_NEAR(b[0]->y, std::clamp(k.y + k.h / 2, 190.0, 430.0), 1);
   EXPECT_FALSE(b[0]->mouseEnabled);
   EXPECT_EQ(get("label @loc/lb/lb"), "priekis_happy");
+  EXPECT_TRUE(chiming());
   runFor(1500);
   EXPECT_EQ(get("label @loc/lb/lb"), rest);
   EXPECT_TRUE(bursts().empty());
@@ -118,6 +124,7 @@ TEST_F(WellDoneTest, MilestonesOfALoadedSaveOrSetFromOutsideAreNoWellDone) {
   runFor(500);
   EXPECT_EQ(logged().find("Milestone reached"), std::string::npos) << logged();
   EXPECT_NE(get("label @loc/lb/lb"), "priekis_happy");
+  EXPECT_FALSE(chiming());
   // The next one reached in play is.
   record().set(Attr::tree_box_key, 1);
   ticks(1);

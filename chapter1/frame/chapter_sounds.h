@@ -32,6 +32,8 @@ class SoundManager;
   /* the inventory, the stag beetle, the karate beetle, the ending */                               \
   X(menu_take) X(ok) X(apple_put) X(ev_eat) X(ev_click) X(ev_start_2) X(ev_fly_in) X(bum) X(bum2)   \
   X(karate_bug) X(karate_bug_fight) X(karate_bug_jump) X(car_out) X(car_doors_close)                \
+  /* the well-done of a milestone */                                                                \
+  X(milestone_chime)                                                                                \
   /* the tap sounds */                                                                              \
   X(arrow_butt) X(click_out)
 

@@ -135,6 +135,7 @@ void WellDone::celebrate(Attr milestone) {
   auto* layer = layerMain();
   if (!layer) return missing("layer_main for the well-done");
   const mg::Point at = spotOf(milestone);
+  sound(Snd::milestone_chime, 1, kDup);
   mg::NodeRef burst = mg::showTapRing(*layer, at, {.className = "well_done_burst", .seconds = kBurstSeconds});
   if (auto* b = burst.get()) {
     b->mouseEnabled = false;
