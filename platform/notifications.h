@@ -48,7 +48,8 @@ class NotificationClient : public EventSource {
 };
 
 // The window build's client: due notifications go to the freedesktop notification service of the
-// session (libnotify) while the game runs; without such a service supported() is false.
+// session (libnotify) while the game runs; without such a service, or in a build without the
+// desktop services, supported() is false.
 std::shared_ptr<NotificationClient> createDesktopNotifications();
 
 // The automation queries `notifications` (the pending ids in id order, space-separated) and

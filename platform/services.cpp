@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "platform/analytics_queue.h"
-#include "platform/curl_web_loader.h"
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/install_id.h"
@@ -93,7 +92,7 @@ std::shared_ptr<AnalyticsClient> Services::createAnalytics(const std::string& en
   QueuedAnalytics::Options o;
   o.endpoint = endpoint;
   o.queuePath = Files::instance().storagePath(kAnalyticsQueueFile);
-  std::shared_ptr<AnalyticsClient> a = std::make_shared<QueuedAnalytics>(o, std::make_shared<CurlWebLoader>(headless_));
+  std::shared_ptr<AnalyticsClient> a = std::make_shared<QueuedAnalytics>(o, createHttpLoader(headless_));
   analytics_ = a;
   return a;
 }
@@ -115,7 +114,7 @@ std::shared_ptr<PushClient> Services::createPush(const std::string& senderId) co
 }
 
 std::shared_ptr<WebRequestLoader> Services::createWebLoader() const {
-  std::shared_ptr<WebRequestLoader> w = std::make_shared<CurlWebLoader>(headless_);
+  std::shared_ptr<WebRequestLoader> w = createHttpLoader(headless_);
   web_ = w;
   return w;
 }

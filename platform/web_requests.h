@@ -1,5 +1,5 @@
 // Web requests: what a request is, what comes back, and the loader interface. The loader here
-// only records and answers "not sent"; curl_web_loader.h is the real HTTP client.
+// only records and answers "not sent"; platform/desktop/curl_web_loader.h is the real HTTP client.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -83,5 +83,10 @@ class WebRequestLoader : public Lifetime {
   Id nextId_ = 1;
   double connectMs_ = 5000, totalMs_ = 15000;
 };
+
+// The HTTP client of this build: libcurl's (platform/desktop/) in a build with the desktop
+// services, otherwise the recorder above, which answers every request "not sent".
+// loopbackOnly: requests to any other host are answered "not sent" without touching the network.
+std::shared_ptr<WebRequestLoader> createHttpLoader(bool loopbackOnly);
 
 }  // namespace mg

@@ -8,6 +8,7 @@
 #include "loopback_server.h"
 #include "platform/analytics_queue.h"
 #include "test_app_support.h"
+#include "support/desktop_services.h"
 
 namespace mossglen {
 namespace {
@@ -50,6 +51,7 @@ class Analytics : public AppFixture {
 };
 
 TEST_F(Analytics, EventsOfAHeadlessRunReachTheServerInOneBatchWithinFiveSeconds) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server(200);
   useEndpoint(server.url("/events"));
   start();  // the session starts at 0 ms: the first line of the batch
@@ -85,6 +87,7 @@ TEST_F(Analytics, EventsOfAHeadlessRunReachTheServerInOneBatchWithinFiveSeconds)
 }
 
 TEST_F(Analytics, WithTheServerDownTheEventsStayQueuedAcrossARestartAndAreSentLater) {
+  MG_NEEDS_DESKTOP_SERVICES();
   useEndpoint("http://127.0.0.1:" + std::to_string(Server::closedPort()) + "/events");
   start();
   root().logEvent("Hint used: 3 - 1");
@@ -112,6 +115,7 @@ TEST_F(Analytics, WithTheServerDownTheEventsStayQueuedAcrossARestartAndAreSentLa
 }
 
 TEST_F(Analytics, AFailedBatchIsTriedAgainAfterGrowingPauses) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server(503);
   useEndpoint(server.url("/events"));
   start();
@@ -165,6 +169,7 @@ TEST_F(Analytics, ADamagedQueueFileKeepsItsGoodLinesAndIsKeptAside) {
 }
 
 TEST_F(Analytics, ExitOnThePhoneEndsTheSessionAndSendsTheQueueAtOnce) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server(200);
   useEndpoint(server.url("/events"));
   startLoaded(mg::DeviceProfile::phone());
@@ -183,6 +188,7 @@ TEST_F(Analytics, ExitOnThePhoneEndsTheSessionAndSendsTheQueueAtOnce) {
 }
 
 TEST_F(Analytics, AtTheEndAServerThatDoesNotAnswerIsWaitedForAtMostTwoSeconds) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server;
   server.setSilent(true);
   useEndpoint(server.url("/events"));
@@ -199,6 +205,7 @@ TEST_F(Analytics, AtTheEndAServerThatDoesNotAnswerIsWaitedForAtMostTwoSeconds) {
 // The real executable, ended by `app exit` (the game's one exit path): a first run with the
 // server down keeps its events on disk; a second run sends them, and its own at its exit.
 TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
+  MG_NEEDS_DESKTOP_SERVICES();
   fs::path work = fs::temp_directory_path() / ("mossglen-analytics-run-" + std::to_string(::getpid()));
   fs::remove_all(work);
   const std::string play = "wait 1s\ntap main/start_screen/butt_play\nwait 1s\napp exit\n";

@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include "support/desktop_services.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,6 +80,7 @@ class DesktopNotifications : public ::testing::Test {
 };
 
 TEST_F(DesktopNotifications, AReminderThatFallsDueInTheBackgroundReachesTheNotificationDaemon) {
+  MG_NEEDS_DESKTOP_SERVICES();
   int status = run(
       "timeout 150 xvfb-run -a dbus-run-session -- sh -c "
       "'(dunst > dunst.txt 2>&1 &) ; sleep 1; GAME; dunstctl count displayed > displayed.txt; "

@@ -7,6 +7,7 @@
 #include "loopback_server.h"
 #include "platform/install_id.h"
 #include "test_app_support.h"
+#include "support/desktop_services.h"
 
 namespace mossglen {
 namespace {
@@ -36,6 +37,7 @@ class PushRegistration : public AppFixture {
 };
 
 TEST_F(PushRegistration, AnIdWithAmpersandAndSpaceGoesOutPercentEncodedInOnePut) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server(200);
   startPhone(server);
   ok("app activate");
@@ -64,6 +66,7 @@ TEST_F(PushRegistration, AnIdWithAmpersandAndSpaceGoesOutPercentEncodedInOnePut)
 }
 
 TEST_F(PushRegistration, AReportTheServerDidNotTakeIsMadeAgainAtTheNextActivationOnly) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server(500);
   startPhone(server);
   root().pushClient->completeRegistration("reg-42");
@@ -87,6 +90,7 @@ TEST_F(PushRegistration, AReportTheServerDidNotTakeIsMadeAgainAtTheNextActivatio
 }
 
 TEST_F(PushRegistration, AServerThatNeverAnswersTimesOutWithoutStallingAFrame) {
+  MG_NEEDS_DESKTOP_SERVICES();
   Server server;
   server.setSilent(true);
   startPhone(server);

@@ -7,9 +7,13 @@
 #include <thread>
 
 #include "loopback_server.h"
-#include "platform/curl_web_loader.h"
 #include "platform/debug_log.h"
+#include "platform/notifications.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
+#if MG_DESKTOP_SERVICES
+#include "platform/desktop/curl_web_loader.h"
+#endif
 
 namespace {
 
@@ -79,6 +83,44 @@ TEST(WebAddresses, OnlyAddressesOnThisMachineCountAsLoopback) {
   }
 }
 
+// The build's own client: libcurl's with the desktop services; without them (the browser build)
+// every request is answered "not sent" and nothing reaches even this machine's server.
+TEST_F(WebRequests, TheBuildsClientSendsOnlyWithTheDesktopServices) {
+  Server server;
+  std::shared_ptr<mg::WebRequestLoader> loader = mg::createHttpLoader(true);
+  std::optional<mg::WebAnswer> got;
+  loader->send("PUT", server.url("/x"), [&](const mg::WebAnswer& a) { got = a; });
+  ASSERT_TRUE(tickUntil([&] { return got.has_value(); }));
+  ASSERT_EQ(loader->requests().size(), 1u);
+  if (MG_DESKTOP_SERVICES) {
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(server.received().size(), 1u);
+  } else {
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->error, "not sent");
+    EXPECT_TRUE(server.received().empty());
+  }
+}
+
+#if !MG_DESKTOP_SERVICES
+// The window's notifications without libnotify: not supported, said once, and nothing is kept.
+TEST_F(WebRequests, WithoutTheDesktopServicesTheWindowHasNoLocalNotificationsAndSaysSo) {
+  mg::Services::instance().configure(false);
+  mg::DebugLog::instance().mark();
+  std::shared_ptr<mg::NotificationClient> n = mg::Services::instance().createNotifications();
+  mg::Services::instance().configure(true);
+  EXPECT_FALSE(n->supported());
+  EXPECT_FALSE(n->supported());
+  n->schedule({.id = "r1", .title = "Mossglen", .body = "come back", .fireAtMs = 1});
+  EXPECT_TRUE(n->scheduled().empty());
+  std::string log = mg::DebugLog::instance().sinceMark();
+  const std::string said = "local notifications not supported: this build has no desktop services";
+  ASSERT_NE(log.find(said), std::string::npos) << log;
+  EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << "said once: " << log;
+}
+#endif
+
+#if MG_DESKTOP_SERVICES
 TEST_F(WebRequests, APostGoesOutWithItsBodyAndTheAnswerArrivesAtATick) {
   Server server(201);
   mg::CurlWebLoader loader(true);
@@ -178,5 +220,7 @@ TEST_F(WebRequests, AnAnswerForALoaderThatIsGoneIsDropped) {
   mg::Runtime::instance().runTicks(5);
   EXPECT_EQ(calls, 0);
 }
+
+#endif  // MG_DESKTOP_SERVICES
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/curl_web_loader.h"
+#include "platform/desktop/curl_web_loader.h"
 
 #include <curl/curl.h>
 
@@ -129,6 +129,10 @@ WebAnswer CurlWebLoader::perform(const Job& job) {
   curl_slist_free_all(headers);
   curl_easy_cleanup(c);
   return a;
+}
+
+std::shared_ptr<WebRequestLoader> createHttpLoader(bool loopbackOnly) {
+  return std::make_shared<CurlWebLoader>(loopbackOnly);
 }
 
 }  // namespace mg
