@@ -81,10 +81,14 @@ Automation& Automation::instance() {
   return a;
 }
 
+Automation::Automation() { reset(); }
+
 void Automation::reset() {
   queries_.clear();
   shortcuts_.clear();
   commands_.clear();
+  addBuiltInQueries();
+  addBuiltInCommands();
   ended_ = false;
   pressed_ = false;
 }
@@ -138,70 +142,94 @@ std::optional<std::string> Automation::query(const std::string& q, std::string& 
   const std::string& name = w[0];
   std::string arg = w.size() > 1 ? join(w, 1) : "";
   if (auto it = queries_.find(name); it != queries_.end()) return it->second(arg, error);
+  // The game's own queries, asked before the game has added them.
+  static const std::vector<std::string> gameQueries{"attr",  "info", "store", "playing", "sounds",
+                                                    "touch", "film", "slot",  "paused",  "volume"};
+  if (std::find(gameQueries.begin(), gameQueries.end(), name) != gameQueries.end())
+    error = name + " is not available yet (nothing provides it in this run)";
+  else
+    error = "unknown query " + name;
+  return std::nullopt;
+}
+
+// The runtime's own queries, one row each. The node queries take a path and answer of the node
+// it names now.
+void Automation::addBuiltInQueries() {
+  using NodeAnswer = std::function<std::optional<std::string>(Node& n, const std::string& path, std::string& error)>;
+  auto nodeQuery = [this](const std::string& name, NodeAnswer answer) {
+    addQuery(name, [this, name, answer](const std::string& path, std::string& error) -> std::optional<std::string> {
+      if (path.empty()) {
+        error = name + " needs a path";
+        return std::nullopt;
+      }
+      Node* n = resolve(path);
+      if (!n) {
+        error = "no node " + path;
+        return std::nullopt;
+      }
+      return answer(*n, path, error);
+    });
+  };
+  auto ofClip = [](std::string (*read)(Clip&)) -> NodeAnswer {
+    return [read](Node& n, const std::string& path, std::string& error) -> std::optional<std::string> {
+      auto* clip = dynamic_cast<Clip*>(&n);
+      if (!clip) {
+        error = path + " is not a clip";
+        return std::nullopt;
+      }
+      return read(*clip);
+    };
+  };
+  auto of = [](std::string (*read)(Node&)) -> NodeAnswer {
+    return [read](Node& n, const std::string&, std::string&) -> std::optional<std::string> { return read(n); };
+  };
+  auto box = [](const Rect& b) { return fmt(b.x) + " " + fmt(b.y) + " " + fmt(b.w) + " " + fmt(b.h); };
+
   // The runtime's own clock, in milliseconds since the start (a soak measures its run by it).
-  if (name == "now") return fmt(Runtime::instance().now());
+  addQuery("now", [](const std::string&, std::string&) -> std::optional<std::string> { return fmt(Runtime::instance().now()); });
   // Wall-clock milliseconds of the longest pass of the main loop since the last mark.
-  if (name == "longest-frame") {
+  addQuery("longest-frame", [](const std::string&, std::string&) -> std::optional<std::string> {
     std::ostringstream o;
     o.setf(std::ios::fixed);
     o.precision(3);
     o << Runtime::instance().passes().longestMs();
     return o.str();
-  }
-  static const std::vector<std::string> nodeQueries{"frame", "label", "visible", "alpha", "x", "y", "exists", "text",
-                                                    "width", "height", "scaleX", "scaleY", "rotation",
-                                                    "bounds"};
-  if (std::find(nodeQueries.begin(), nodeQueries.end(), name) == nodeQueries.end()) {
-    if (name == "attr" || name == "info" || name == "store" || name == "playing" || name == "sounds" ||
-        name == "touch" || name == "film" || name == "slot" || name == "paused" || name == "volume")
-      error = name + " is not available yet (nothing provides it in this run)";
-    else
-      error = "unknown query " + name;
-    return std::nullopt;
-  }
-  if (arg.empty()) {
-    error = name + " needs a path";
-    return std::nullopt;
-  }
-  Node* n = resolve(arg);
-  if (name == "exists") return std::string(n ? "true" : "false");
-  if (!n) {
-    error = "no node " + arg;
-    return std::nullopt;
-  }
-  auto* clip = dynamic_cast<Clip*>(n);
-  if (name == "frame") {
-    if (!clip) { error = arg + " is not a clip"; return std::nullopt; }
-    return fmt(clip->currentFrame());
-  }
-  if (name == "label") {
-    if (!clip) { error = arg + " is not a clip"; return std::nullopt; }
-    return clip->currentLabel();
-  }
-  if (name == "visible") return std::string(n->visibleInTree() ? "true" : "false");
-  if (name == "alpha") return fmt(n->alpha);
-  if (name == "x") return fmt(n->x);
-  if (name == "y") return fmt(n->y);
-  if (name == "scaleX") return fmt(n->scaleX);
-  if (name == "scaleY") return fmt(n->scaleY);
-  if (name == "rotation") return fmt(n->rotation);
-  if (name == "bounds") {
-    // On the stage in design units (the game controller's coordinates); a hidden node answers
-    // too, since drop targets are hidden guides.
-    Rect b = n->bounds(designSpace());
-    return fmt(b.x) + " " + fmt(b.y) + " " + fmt(b.w) + " " + fmt(b.h);
-  }
-  if (name == "width") return fmt(n->width());
-  if (name == "height") return fmt(n->height());
-  if (name == "text") {
-    if (auto* t = dynamic_cast<Text*>(n)) return t->text();
+  });
+  // A path that names nothing is an answer here, not an error.
+  addQuery("exists", [this](const std::string& path, std::string& error) -> std::optional<std::string> {
+    if (path.empty()) {
+      error = "exists needs a path";
+      return std::nullopt;
+    }
+    return std::string(resolve(path) ? "true" : "false");
+  });
+  nodeQuery("frame", ofClip([](Clip& c) { return fmt(c.currentFrame()); }));
+  nodeQuery("label", ofClip([](Clip& c) { return c.currentLabel(); }));
+  nodeQuery("visible", of([](Node& n) { return std::string(n.visibleInTree() ? "true" : "false"); }));
+  nodeQuery("alpha", of([](Node& n) { return fmt(n.alpha); }));
+  nodeQuery("x", of([](Node& n) { return fmt(n.x); }));
+  nodeQuery("y", of([](Node& n) { return fmt(n.y); }));
+  nodeQuery("scaleX", of([](Node& n) { return fmt(n.scaleX); }));
+  nodeQuery("scaleY", of([](Node& n) { return fmt(n.scaleY); }));
+  nodeQuery("rotation", of([](Node& n) { return fmt(n.rotation); }));
+  nodeQuery("width", of([](Node& n) { return fmt(n.width()); }));
+  nodeQuery("height", of([](Node& n) { return fmt(n.height()); }));
+  // On the stage in design units (the game controller's coordinates); a hidden node answers
+  // too, since drop targets are hidden guides.
+  nodeQuery("bounds", [this, box](Node& n, const std::string&, std::string&) -> std::optional<std::string> {
+    return box(n.bounds(designSpace()));
+  });
+  // In the window's pixels (headless: the screen's), where a tap from outside the game lands.
+  nodeQuery("screen-bounds", [box](Node& n, const std::string&, std::string&) -> std::optional<std::string> {
+    return box(n.bounds());
+  });
+  nodeQuery("text", [](Node& n, const std::string& path, std::string& error) -> std::optional<std::string> {
+    if (auto* t = dynamic_cast<Text*>(&n)) return t->text();
     // A clip holding a text field named "txt" answers with it.
-    if (auto* t = dynamic_cast<Text*>(n->child("txt"))) return t->text();
-    error = arg + " is not a text";
+    if (auto* t = dynamic_cast<Text*>(n.child("txt"))) return t->text();
+    error = path + " is not a text";
     return std::nullopt;
-  }
-  error = "unknown query " + name;
-  return std::nullopt;
+  });
 }
 
 std::string Automation::waitTicks(int ticks) {
@@ -291,7 +319,8 @@ std::string Automation::compare(const std::vector<std::string>& w, size_t from, 
 std::string Automation::execute(const std::string& line) {
   auto w = splitWords(line);
   if (w.empty()) return "ok";
-  std::string answer = run(w);
+  auto it = commands_.find(w[0]);
+  std::string answer = it != commands_.end() ? it->second(w) : "error unknown command " + w[0];
   if (Runtime::instance().exitRequested()) {
     ended_ = true;
     if (answer.rfind("ok", 0) == 0) answer = "ok ended";
@@ -299,65 +328,76 @@ std::string Automation::execute(const std::string& line) {
   return answer;
 }
 
-std::string Automation::run(const std::vector<std::string>& w) {
-  auto& rt = Runtime::instance();
+std::string Automation::pointAt(const std::vector<std::string>& w, Point& p) const {
   const std::string& cmd = w[0];
-  if (auto it = commands_.find(cmd); it != commands_.end()) {
-    std::string a = it->second(w);
-    if (a != "pass") return a;
+  // One number alone is half a point, not a path.
+  if (w.size() == 2 && number(w[1])) return "error " + cmd + " needs a path or x y, not one number";
+  if (w.size() == 2) {
+    std::string err;
+    auto c = center(w[1], err);
+    if (!c) return "error " + err;
+    p = *c;
+  } else if (w.size() == 3 && number(w[1]) && number(w[2])) {
+    p = designToStage({*number(w[1]), *number(w[2])});
+  } else {
+    return "error " + cmd + " needs a path or x y";
   }
-  if (cmd == "wait") {
-    if (w.size() != 2) return "error wait needs a duration: frames, 2.5s or 300ms";
-    auto ms = parseDuration(w[1], rt.frameMs(), true);
-    if (!ms) return "error bad duration " + w[1];
-    return waitTicks(static_cast<int>(std::ceil(*ms / rt.frameMs() - 1e-9)));
-  }
-  if (cmd == "tap" || cmd == "tap-at") {
-    Point p;
-    if (cmd == "tap") {
-      if (w.size() != 2) return "error tap needs a path";
-      std::string err;
-      auto c = center(w[1], err);
-      if (!c) return "error " + err;
-      p = *c;
-    } else {
-      if (w.size() != 3) return "error tap-at needs x y";
-      auto x = number(w[1]), y = number(w[2]);
-      if (!x || !y) return "error tap-at needs numbers";
-      p = designToStage({*x, *y});
-    }
+  return "";
+}
+
+// The runtime's own commands, one row each; each answers its whole line.
+void Automation::addBuiltInCommands() {
+  using Words = std::vector<std::string>;
+  auto& rt = Runtime::instance();
+  auto tapAt = [this](Point p) {
     pointer("press", p);
     waitTicks(1);
     pointer("release", p);
     waitTicks(1);
-    return "ok";
-  }
-  if (cmd == "press" || cmd == "move") {
+    return std::string("ok");
+  };
+
+  addCommand("wait", [this, &rt](const Words& w) -> std::string {
+    if (w.size() != 2) return "error wait needs a duration: frames, 2.5s or 300ms";
+    auto ms = parseDuration(w[1], rt.frameMs(), true);
+    if (!ms) return "error bad duration " + w[1];
+    return waitTicks(static_cast<int>(std::ceil(*ms / rt.frameMs() - 1e-9)));
+  });
+  addCommand("tap", [this, tapAt](const Words& w) -> std::string {
+    if (w.size() != 2) return "error tap needs a path";
+    std::string err;
+    auto c = center(w[1], err);
+    if (!c) return "error " + err;
+    return tapAt(*c);
+  });
+  addCommand("tap-at", [this, tapAt](const Words& w) -> std::string {
+    if (w.size() != 3) return "error tap-at needs x y";
+    auto x = number(w[1]), y = number(w[2]);
+    if (!x || !y) return "error tap-at needs numbers";
+    return tapAt(designToStage({*x, *y}));
+  });
+  addCommand("press", [this](const Words& w) -> std::string {
     Point p;
-    // One number alone is half a point, not a path.
-    if (w.size() == 2 && number(w[1])) return "error " + cmd + " needs a path or x y, not one number";
-    if (w.size() == 2) {
-      std::string err;
-      auto c = center(w[1], err);
-      if (!c) return "error " + err;
-      p = *c;
-    } else if (w.size() == 3 && number(w[1]) && number(w[2])) {
-      p = designToStage({*number(w[1]), *number(w[2])});
-    } else {
-      return "error " + cmd + " needs a path or x y";
-    }
-    pointer(cmd, p);
+    if (std::string err = pointAt(w, p); !err.empty()) return err;
+    pointer("press", p);
     waitTicks(1);
-    if (cmd == "press") pressed_ = true;
+    pressed_ = true;
     return "ok";
-  }
-  if (cmd == "release") {
+  });
+  addCommand("move", [this](const Words& w) -> std::string {
+    Point p;
+    if (std::string err = pointAt(w, p); !err.empty()) return err;
+    pointer("move", p);
+    waitTicks(1);
+    return "ok";
+  });
+  addCommand("release", [this, &rt](const Words&) -> std::string {
     pointer("release", rt.input().mousePosition());
     waitTicks(1);
     pressed_ = false;
     return "ok";
-  }
-  if (cmd == "drag") {
+  });
+  addCommand("drag", [this](const Words& w) -> std::string {
     if (w.size() != 3) return "error drag needs a path and a target path";
     std::string err;
     auto a = center(w[1], err);
@@ -374,21 +414,20 @@ std::string Automation::run(const std::vector<std::string>& w) {
     pointer("release", *b);
     waitTicks(1);
     return "ok";
-  }
-  if (cmd == "key") {
+  });
+  addCommand("key", [this, &rt](const Words& w) -> std::string {
     if (w.size() != 2) return "error key needs back, menu, search or backspace";
+    static const std::map<std::string, Key> keys{
+        {"back", Key::Back}, {"menu", Key::Menu}, {"search", Key::Search}, {"backspace", Key::Backspace}, {"enter", Key::Enter}};
+    auto k = keys.find(w[1]);
+    if (k == keys.end()) return "error unknown key " + w[1];
     InputEvent e{InputEvent::Kind::Key};
-    if (w[1] == "back") e.key = Key::Back;
-    else if (w[1] == "menu") e.key = Key::Menu;
-    else if (w[1] == "search") e.key = Key::Search;
-    else if (w[1] == "backspace") e.key = Key::Backspace;
-    else if (w[1] == "enter") e.key = Key::Enter;
-    else return "error unknown key " + w[1];
+    e.key = k->second;
     rt.input().post(e);
     waitTicks(1);
     return "ok";
-  }
-  if (cmd == "type") {
+  });
+  addCommand("type", [this, &rt](const Words& w) -> std::string {
     if (w.size() < 2) return "error type needs text";
     // Typed text with no field to take it would be lost without a word.
     if (!rt.input().focus()) return "error type needs a focused text field: tap one first";
@@ -397,53 +436,53 @@ std::string Automation::run(const std::vector<std::string>& w) {
     rt.input().post(e);
     waitTicks(1);
     return "ok";
-  }
-  if (cmd == "app") {
+  });
+  addCommand("app", [this, &rt](const Words& w) -> std::string {
     if (w.size() != 2) return "error app needs deactivate, activate or exit";
-    InputEvent e{InputEvent::Kind::Activate};
-    if (w[1] == "deactivate") e.kind = InputEvent::Kind::Deactivate;
-    else if (w[1] == "activate") e.kind = InputEvent::Kind::Activate;
-    else if (w[1] == "exit") e.kind = InputEvent::Kind::Exit;
-    else return "error unknown app event " + w[1];
-    rt.input().post(e);
+    static const std::map<std::string, InputEvent::Kind> events{{"deactivate", InputEvent::Kind::Deactivate},
+                                                                {"activate", InputEvent::Kind::Activate},
+                                                                {"exit", InputEvent::Kind::Exit}};
+    auto k = events.find(w[1]);
+    if (k == events.end()) return "error unknown app event " + w[1];
+    rt.input().post(InputEvent{k->second});
     waitTicks(1);
-    if (w[1] == "exit") rt.exitApp();
+    if (k->second == InputEvent::Kind::Exit) rt.exitApp();
     return "ok";
-  }
-  if (cmd == "clock") {
+  });
+  addCommand("clock", [&rt](const Words& w) -> std::string {
     if (w.size() != 2) return "error clock needs +DURATION";
     auto ms = parseDuration(w[1], rt.frameMs(), false);
     if (!ms) return "error bad duration " + w[1];
     rt.advanceWallClock(*ms);
     return "ok " + std::to_string(rt.wallNow());
-  }
-  if (cmd == "get") {
+  });
+  addCommand("get", [this](const Words& w) -> std::string {
     if (w.size() < 2) return "error get needs a query";
     std::string err;
     auto v = query(join(w, 1), err);
     return v ? "ok " + *v : "error " + err;
-  }
-  if (cmd == "expect" && w.size() >= 2 && w[1] == "logged") {
+  });
+  addCommand("expect", [this](const Words& w) -> std::string {
+    if (w.size() < 2 || w[1] != "logged") return compare(w, 1, false);
     if (w.size() < 3) return "error expect logged needs the text to look for";
     std::string text = join(w, 2);
     if (DebugLog::instance().sinceMark().find(text) != std::string::npos) return "ok";
     return "error not logged since the mark: " + text;
-  }
-  if (cmd == "expect") return compare(w, 1, false);
-  if (cmd == "until") return compare(w, 1, true);
-  if (cmd == "mark") {
+  });
+  addCommand("until", [this](const Words& w) { return compare(w, 1, true); });
+  addCommand("mark", [&rt](const Words& w) -> std::string {
     if (w.size() != 1) return "error mark takes no words after it";
     DebugLog::instance().mark();
     rt.passes().mark();
     return "ok";
-  }
-  if (cmd == "screenshot") {
+  });
+  addCommand("screenshot", [this](const Words& w) -> std::string {
     if (w.size() != 2) return "error screenshot needs a file name";
     if (!screenshot) return "error screenshots are not available in this build";
     std::string err = screenshot(w[1]);
     return err.empty() ? "ok " + w[1] : "error " + err;
-  }
-  if (cmd == "tree") {
+  });
+  addCommand("tree", [this](const Words& w) -> std::string {
     Node* start = w.size() > 1 ? resolve(w[1]) : root();
     if (!start) return "error no node " + (w.size() > 1 ? w[1] : std::string("root"));
     std::string out = "ok";
@@ -459,13 +498,12 @@ std::string Automation::run(const std::vector<std::string>& w) {
         stack.push_back({it->get(), path + "/" + ((*it)->name.empty() ? "-" : (*it)->name)});
     }
     return out;
-  }
-  if (cmd == "quit") {
+  });
+  addCommand("quit", [this](const Words& w) -> std::string {
     if (w.size() != 1) return "error quit takes no words after it";
     ended_ = true;
     return "ok";
-  }
-  return "error unknown command " + cmd;
+  });
 }
 
 Node* Automation::designSpace() const {

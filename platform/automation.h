@@ -1,5 +1,6 @@
 // The automation interface: one command per line, one answer line ("ok ..." or "error ...").
-// The game adds its own queries, shortcuts and commands.
+// Commands and queries are one table each: the runtime's own rows, then those the game adds
+// (a row the game adds under a name that is there already replaces it).
 #pragma once
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@ namespace mg {
 class Automation {
  public:
   static Automation& instance();
-  void reset();  // drops game-registered queries, shortcuts and commands
+  void reset();  // drops game-registered queries, shortcuts and commands, keeping the runtime's own
 
   // A query answers a value, or nullopt with `error` set.
   using Query = std::function<std::optional<std::string>(const std::string& arg, std::string& error)>;
@@ -39,7 +40,11 @@ class Automation {
   std::optional<std::string> query(const std::string& q, std::string& error) const;
 
  private:
-  std::string run(const std::vector<std::string>& w);
+  Automation();
+  void addBuiltInQueries();
+  void addBuiltInCommands();
+  // The point a pointer command names (a path or design units x y); an error answer, or "".
+  std::string pointAt(const std::vector<std::string>& w, Point& p) const;
   std::string waitTicks(int ticks);
   void pointer(const std::string& what, Point p);
   std::optional<Point> center(const std::string& path, std::string& error) const;

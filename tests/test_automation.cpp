@@ -5,6 +5,7 @@
 #include "platform/clip.h"
 #include "platform/debug_log.h"
 #include "platform/automation.h"
+#include "platform/input.h"
 #include "platform/runtime.h"
 
 using namespace mg;
@@ -254,6 +255,39 @@ TEST_F(AutomationTest, BoundsAnswerTheStageBoxInDesignUnits) {
   EXPECT_EQ(run("get x main/holder/guide"), "ok 10");
   EXPECT_EQ(run("get bounds main/nothing"), "error no node main/nothing");
   EXPECT_EQ(run("get bounds"), "error bounds needs a path");
+}
+
+// Where a pointer from outside the game (a browser's, a window tool's) must land: the box in
+// screen pixels, through the fit's scale and offset.
+TEST_F(AutomationTest, ScreenBoundsAnswerTheBoxWhereAPointerOnTheScreenHitsIt) {
+  mainNode->x = 30;  // the fit's side band
+  EXPECT_EQ(run("get screen-bounds main/butt"), "ok 230 200 200 100");
+  EXPECT_EQ(run("get bounds main/butt"), "ok 100 100 100 50");
+  // A press and release at the box's centre, in screen pixels, clicks the button.
+  for (auto kind : {InputEvent::Kind::MouseDown, InputEvent::Kind::MouseUp}) {
+    InputEvent e{kind};
+    e.pos = {230 + 100, 200 + 50};
+    Runtime::instance().input().post(e);
+    run("wait 1");
+  }
+  EXPECT_EQ(button->clicks, 1);
+  EXPECT_EQ(run("get screen-bounds main/nothing"), "error no node main/nothing");
+  EXPECT_EQ(run("get screen-bounds"), "error screen-bounds needs a path");
+}
+
+// The game's commands are rows of the same table: one may stand in for the runtime's own, and a
+// reset brings the runtime's own back.
+TEST_F(AutomationTest, TheGamesCommandsJoinTheTableAndAResetKeepsTheRuntimesOwn) {
+  au.addCommand("hello", [](const std::vector<std::string>& w) { return "ok hello " + std::to_string(w.size()); });
+  au.addCommand("quit", [](const std::vector<std::string>&) { return std::string("error not now"); });
+  EXPECT_EQ(run("hello a b"), "ok hello 3");
+  EXPECT_EQ(run("quit"), "error not now");
+  EXPECT_FALSE(au.ended());
+  au.reset();
+  EXPECT_EQ(run("hello"), "error unknown command hello");
+  EXPECT_EQ(run("get x main/butt"), "ok 100");
+  EXPECT_EQ(run("quit"), "ok");
+  EXPECT_TRUE(au.ended());
 }
 
 TEST_F(AutomationTest, GameQueriesAndShortcutsPlugIn) {
