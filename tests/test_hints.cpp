@@ -302,7 +302,9 @@ TEST_F(Hints, TheDialogOffersTheFirstThenTheSecondHintThenNoMore) {
   EXPECT_EQ(get("text @top/hb/hb_content/txt_hint2"), std::string("Hint: ") + hintTexts(2).h2);
   EXPECT_EQ(get("attr hintsUsed"), "2");
   EXPECT_EQ(get("text @top/txt_hints"), "1");
-  EXPECT_FALSE(buttonShown());
+  // No third hint: the button now has the hand show the point again, for free.
+  EXPECT_TRUE(buttonShown());
+  EXPECT_EQ(caption(), "Show me again");
   EXPECT_EQ(footer(), "You can't use more hints at the moment.");
   // Every piece of text lies on the board.
   mg::Node* board = node("@top/hb/bg/bg_in");

@@ -124,7 +124,7 @@ constexpr std::array<HintTexts, kHintPoints> kTexts = {{
      "In the tree's cabinet slide the door open and tap the flag behind it. Move the other flag "
      "between the left and the middle hole until the bananas hang half-way up, then take it too. On "
      "the catapult's board put one flag in the middle hole on top and one in the right hole below. "
-     "Then wait by the crane for the stone.",
+     "Then by the crane, just as the stone comes, tap the dandelion on the left once.",
      "The big beetle has not found the apple yet.",
      "Aim the catapult at the crane with both flags, so that a stone hits the big beetle on its "
      "bananas."},

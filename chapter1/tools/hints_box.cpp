@@ -7,6 +7,7 @@
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/layer_motion.h"
 #include "chapter1/frame/scene1_intro.h"
+#include "chapter1/tools/hint_demo.h"
 #include "chapter1/tools/top_menu.h"
 #include "menus/game_controller.h"
 #include "platform/debug_log.h"
@@ -123,6 +124,10 @@ void HintsBox::hideHB() {
   auto& tweens = mg::Runtime::instance().tweens();
   // 1.
   dialogVisible = false;
+  if (demoOnClose) {
+    demoOnClose = false;
+    if (TopMenu* top = bar(); top && top->demo()) top->demo()->play();
+  }
   // The backdrop stops listening here, whatever closed the dialog (a tap, or Back).
   if (mg::Node* bgbg = part("bgbg")) bgbg->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
   // 2.
@@ -212,9 +217,8 @@ void HintsBox::constructHB() {
       description->boxW = wait->x - kButtonGap;
     }
   } else if (hintVisible2) {
-    y += 16;
-    description->setText("You can't use more hints at the moment.");
-    button->visible = false;
+    // Both hints are out: the hand can show them again, for free.
+    offer("You can't use more hints at the moment.", "Show me again");
   } else if (hintVisible1) {
     offer("You have 1 hint remaining", "Get second hint");
   } else {
@@ -328,10 +332,16 @@ void HintsBox::hintBtnClick() {
   } else if (hintVisible1 && !hintVisible2 && canSpend) {
     log("Hint used: " + std::to_string(top->hbCurrentID) + " - 2");
     hintVisible2 = true;
+    demoOnClose = true;
     progress.set(Attr::hintsUsed, 2);
     top->removeHint();
     constructHB();
     animateHB("hint2", 0.2);
+  } else if (hintVisible1 && hintVisible2) {
+    // "Show me again": the dialog closes and the hand shows the point once more.
+    demoOnClose = true;
+    hideHB();
+    return;
   }
   top->update_hint();
 }

@@ -19,6 +19,9 @@ class HintsBox : public HintsDialog {
   std::string hTitle = "-";
   std::string hint1 = "-", hint2 = "-";  // each with its "Hint: " prefix
   bool hintVisible1 = false, hintVisible2 = false;
+  // The hint hand plays when the dialog closes: after the second hint was revealed, or after
+  // "Show me again" (which spends nothing).
+  bool demoOnClose = false;
   double bg_y = 0;  // the board's resting y
 
   // The texts of the current point (the hint bar sets them when the point changes).

@@ -9,6 +9,7 @@
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/scene1_intro.h"
 #include "chapter1/tools/hint_allowance.h"
+#include "chapter1/tools/hint_demo.h"
 #include "chapter1/tools/hint_texts.h"
 #include "chapter1/tools/hints_box.h"
 #include "platform/debug_log.h"
@@ -34,10 +35,13 @@ TopMenu::TopMenu() : lastDeficitTime(std::numeric_limits<double>::quiet_NaN()) {
     hintsCurrently = kHintsStart;
     lastDeficitTime = std::numeric_limits<double>::quiet_NaN();
     hbCurrentID = 0;
+    // The hint hand lies above everything of the chapter, the dialog included.
+    if (!child(HintDemo::kName)) addChild(mg::make<HintDemo>());
   });
 }
 
 HintsBox* TopMenu::box() const { return childAs<HintsBox>("hb"); }
+HintDemo* TopMenu::demo() const { return childAs<HintDemo>(HintDemo::kName); }
 
 pugi::xml_node TopMenu::info() const {
   ChapterRoot* root = ChapterRoot::of(this);

@@ -11,6 +11,7 @@
 namespace mossglen {
 
 class HintsBox;
+class HintDemo;
 
 class TopMenu : public HintBar {
  public:
@@ -35,6 +36,8 @@ class TopMenu : public HintBar {
   void butt_hintClick();
 
   HintsBox* box() const;
+  // The hint hand `hint_demo`, made with the bar.
+  HintDemo* demo() const;
 
  private:
   pugi::xml_node info() const;
