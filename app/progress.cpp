@@ -27,9 +27,17 @@ std::optional<Attr> attributeNamed(std::string_view n) {
   return std::nullopt;
 }
 
+bool milestonePassed(Attr milestone, const std::function<bool(Attr)>& isDone) {
+  if (isDone(milestone)) return true;
+  // The lady's apple is a kindness, not a key: the apple can go straight to the stump. Once it
+  // lies there, or the ending has played, nothing asks for her film any more.
+  if (milestone == Attr::still4_ji_obuolys) return isDone(Attr::still5_apple) || isDone(Attr::end_movie);
+  return false;
+}
+
 int hintPoint(const std::function<bool(Attr)>& isDone) {
   for (size_t i = 0; i < kMilestones.size(); ++i)
-    if (!isDone(kMilestones[i])) return static_cast<int>(i) + 1;
+    if (!milestonePassed(kMilestones[i], isDone)) return static_cast<int>(i) + 1;
   return kLastHintPoint;
 }
 

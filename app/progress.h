@@ -94,8 +94,11 @@ double looseNumber(std::string_view text);
 // The loose "equals 1" of a progress flag.
 bool looseIsOne(std::string_view text);
 
-// The current hint point: the ladder position (1 to 15) of the first milestone that is not done,
-// or 16 when all are.
+// Whether the ladder counts a milestone as passed: done, or no longer needed (the lady's apple
+// once the apple lies on the stump or the ending has played).
+bool milestonePassed(Attr milestone, const std::function<bool(Attr milestone)>& isDone);
+// The current hint point: the ladder position (1 to 15) of the first milestone not passed, or 16
+// when all are.
 int hintPoint(const std::function<bool(Attr milestone)>& isDone);
 
 // The progress record on one scene element. A record on no element reads as empty and ignores

@@ -3,6 +3,7 @@
 // dead until touch opens at the third film's frame 880 and then asks the parental gate; and the
 // finale's places and films left through the app's background on the phone, which must never
 // leave the player stuck.
+#include "app/progress.h"
 #include "chapter1/basket/krepsys_end.h"
 #include "test_chapter_support.h"
 
@@ -51,6 +52,23 @@ TEST_F(Ending, TheEndScenePlaysWithTouchOffAndTheFilmsRunToTheClosingText) {
   EXPECT_NE(logged().find("parental gate"), std::string::npos) << logged();
   runFor(3000);
   EXPECT_EQ(last->currentFrame(), 915);  // it rests on the closing text
+}
+
+// The apple taken straight to the stump: the lady's film never played. The finished chapter is
+// still the last hint point, and going to the background schedules no reminder about her apple.
+TEST_F(Ending, AChapterFinishedWithoutTheLadysAppleEndsOnTheLastHintPoint) {
+  launch(Launch{.device = "phone", .goTo = "krepsys_end"});
+  for (Attr m : kMilestones)
+    if (m != Attr::still4_ji_obuolys && m != Attr::end_movie) ok(std::string("set attr ") + name(m) + " 1");
+  play();
+  ASSERT_TRUE(reach("end_movie3", 240000));
+  ASSERT_TRUE(tickUntil([&] { return touchOn(); }, 60000));
+  EXPECT_EQ(get("attr still4_ji_obuolys"), "");
+  EXPECT_EQ(get("attr hbCurrentID"), "16");
+  EXPECT_EQ(get("info hintID"), "16");
+  EXPECT_EQ(get("info notification_hint1"), "");
+  ok("app deactivate");
+  EXPECT_EQ(get("notifications"), "");
 }
 
 // A place or film of the finale, left through the background and played on.

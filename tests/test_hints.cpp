@@ -82,7 +82,8 @@ TEST(HintAllowance, StoredValuesThatAreNotNumbersCountAsMissing) {
 TEST(HintLadder, ThePointIsTheFirstRowWhoseAttributeIsNotOne) {
   // The ladder as the chapter's goals run. Each row: the points before it done (written as the
   // save documents may have them), its own attribute not done in one of the ways a document can
-  // say so, and every later one done: the point is the row's, whatever comes later.
+  // say so, and every later one done: the point is the row's, whatever comes later. (The lady's
+  // apple is passed by the apple on the stump or the ending: for her row those two stay undone.)
   const char* const ladder[] = {
       "bug_awakened", "meet_lb",          "found_apple",  "muse2_pagauta", "spider_scene2",
       "obuolys",      "still4_ji_obuolys", "tree_cargo",  "gear",          "found_key",
@@ -95,6 +96,7 @@ TEST(HintLadder, ThePointIsTheFirstRowWhoseAttributeIsNotOne) {
       pugi::xml_document doc;
       pugi::xml_node scene = doc.append_child("scene");
       for (int row = 1; row <= 15; ++row) {
+        if (point == 7 && (row == 13 || row == 15)) continue;
         if (row == point) {
           if (notDoneAs[way]) scene.append_attribute(ladder[row - 1]) = notDoneAs[way];
           continue;

@@ -103,6 +103,14 @@ TEST(Progress, TheHintPointIsTheFirstMilestoneNotDone) {
       {{Attr::still5_apple}, 13},  // the apple taken back from the stump, later steps done
       {{Attr::end_movie}, 15},
       {{}, 16},
+      // The lady's apple skipped: her point is passed once the apple lies on the stump or the
+      // ending has played, and is named while the apple could still go to her.
+      {{Attr::still4_ji_obuolys}, 16},
+      {{Attr::still4_ji_obuolys, Attr::end_movie}, 15},
+      {{Attr::still4_ji_obuolys, Attr::still5_elniavabalis, Attr::end_movie}, 14},
+      {{Attr::still4_ji_obuolys, Attr::still5_apple, Attr::still5_elniavabalis, Attr::end_movie}, 7},
+      {{Attr::still4_ji_obuolys, Attr::still5_apple}, 13},  // the apple taken back from the stump after the ending
+      {{Attr::still4_ji_obuolys, Attr::tree_cargo, Attr::still5_apple, Attr::end_movie}, 7},
   };
   for (const auto& c : cases) EXPECT_EQ(allBut(c.notDone), c.point);
 
