@@ -463,6 +463,7 @@ TEST_F(Basket, ATapOnTheFlyingLadybugOpensTheInventory) {
   for (const char* label : {"krepsys_fly_in", "krepsys_fly_out"}) {
     SCOPED_TRACE(label);
     startAt("krepsys_still");
+    ok("set attr menu_apple 1");  // an empty bar stays closed
     layer()->gotoAndStop(label);
     const std::string film = std::string(label) == "krepsys_fly_in" ? "fly_in" : "fly_out";
     // Down in the room (the fly-in lands at its frame 91), or just taking off.

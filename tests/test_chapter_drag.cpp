@@ -108,6 +108,7 @@ TEST_P(ChapterDrag, TheTouchGateShowsTheIconHidesTheMaskAndClosesTheInventory) {
   EXPECT_FALSE(mask()->visible);
   EXPECT_TRUE(root->layersDragEnabled);
 
+  ok("set attr menu_apple 1");  // an empty bar stays closed
   ok("key menu");
   ASSERT_TRUE(root->lbMenu()->menuVisible);
   root->touchEnabled(false);

@@ -186,6 +186,24 @@ TEST_F(Inventory, TheButtonOpensTheBarAndTheNextPressAnywhereClosesIt) {
   EXPECT_FALSE(menu()->menuVisible);
 }
 
+// With nothing held the bar does not open: not from the ladybug, not from the Menu key, so that
+// the next Back is not spent closing a bar nobody sees.
+TEST_F(Inventory, WithNothingHeldTheBarDoesNotOpenAndBackPausesAtOnce) {
+  const char* openers[] = {"tap @loc/lb", "key menu"};
+  for (const char* opener : openers) {
+    SCOPED_TRACE(opener);
+    start("still4", {});
+    ok(opener);
+    runFor(400);
+    EXPECT_FALSE(menu()->menuVisible);
+    EXPECT_EQ(menu()->inner()->y, 100);
+    ok("key back");
+    runFor(100);
+    EXPECT_EQ(get("paused"), "true");
+    TearDown();
+  }
+}
+
 TEST_F(Inventory, AnAppleDroppedOnEmptyGroundIsAnsweredWhatAndTheBarOpensWithTheAppleBack) {
   start("still4", {{"menu_apple", "1"}, {"menu_flag", "2"}, {"menu_key", "1"}});
   ok("tap @menu/lb_menu_butt");

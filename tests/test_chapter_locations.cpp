@@ -214,6 +214,7 @@ TEST_F(LocationMachine, GotoSceneAsksForACollectionAtMostOnceIn15Seconds) {
 
 TEST_F(LocationMachine, TheBasketsEndRecordsTheEndAndClosesTheGateAndTheInventory) {
   launch({.goTo = "krepsys_still"});
+  ok("set attr menu_apple 1");  // an empty bar stays closed
   play();
   mg::Clip* room = layer()->shownClip();
   chapter()->touchEnabled(true);

@@ -111,6 +111,7 @@ TEST_F(ChapterStart, TheBarsSitOnTheEdgesOfTheRealScreen) {
 TEST_F(ChapterStart, TheMenuKeyTogglesTheInventoryOnlyOnceTheChapterHasStarted) {
   launch();
   ok("key menu");  // nothing registered yet: no effect, no failure
+  ok("set attr menu_apple 1");  // an empty bar stays closed
   play();
   auto* menu = chapter()->lbMenu();
   EXPECT_FALSE(menu->menuVisible);
@@ -133,6 +134,7 @@ TEST_F(ChapterStart, BackClosesTheOpenDialogsBeforeLeavingTheChapter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     launch();
+    ok("set attr menu_apple 1");  // an empty bar stays closed
     play();
     auto* scene = dynamic_cast<Scene1Intro*>(chapter()->parent());
     auto* menu = chapter()->lbMenu();

@@ -384,6 +384,7 @@ TEST_F(Ladybug, AnArrowWithAnEmptyLabelOnlyShowsItsRing) {
 // (no duplicates) and the click ring.
 TEST_F(Ladybug, TappingTheLadybugTogglesTheInventory) {
   at("still6");
+  ok("set attr menu_apple 1");  // an empty bar stays closed
   InventoryBar* menu = chapter()->lbMenu();
   EXPECT_EQ(menu->lb_reff.get(), lb()) << "the avatar shown is the one that answers drops";
   ok("tap @loc/lb/butt");

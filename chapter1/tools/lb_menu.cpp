@@ -193,7 +193,16 @@ void LbMenu::slideTo(double y, double seconds, mg::Ease ease) {
   menuTween = mg::Runtime::instance().tweens().to(panel, seconds, {{mg::Prop::Y, y}}, {.ease = ease});
 }
 
+bool LbMenu::holdsAnything() const {
+  Progress p = progressOf(this);
+  for (const auto& s : kSlots)
+    if (heldCount(p, s.item) >= 1) return true;
+  return false;
+}
+
 void LbMenu::lbMenuShow() {
+  // An empty bar stays hidden: opened, it would only be there for the next Back to close unseen.
+  if (!holdsAnything()) return;
   slideTo(kOpenY, 0.3, mg::ease::expoOut);
   menuVisible = true;
   // Armed 10 ms later, so that the press that opened the bar does not close it again.

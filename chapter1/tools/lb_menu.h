@@ -28,6 +28,7 @@ class LbMenu : public InventoryBar {
   void buildMenu(const std::string& newItem = "") override;
   void addItem(const std::string& item) override;
   void removeItem(const std::string& item) override;
+  // Opens the bar, unless nothing is held.
   void lbMenuShow() override;
   void lbMenuHide() override;
   void lbMenuTogle(bool withSound = false) override;
@@ -49,6 +50,7 @@ class LbMenu : public InventoryBar {
     double initX = 0, initY = 0;
     mg::TweenPtr showTween;  // the item dropping into its place
   };
+  bool holdsAnything() const;
   void slideTo(double y, double seconds, mg::Ease ease);
   void itemUp(mg::NodeRef item);
   void animateItemShow(mg::Node* slot, const std::string& newItem, const std::string& slotItem);
