@@ -90,6 +90,55 @@ TEST_F(FlagPanels, APanelOpensFromItsPictureStaysOpenAndClosesOnTheBackgroundAnd
   EXPECT_TRUE(box->boxVisible);
 }
 
+// Every way to close an open board: its close button, the dimmed place beside it and Back, which
+// closes the board and stays in the chapter. What is on its way out takes no tap: the place's
+// arrow answers right after the close, and a tap on the fading backdrop does not start it again.
+TEST_F(FlagPanels, APanelClosesByItsCloseButtonTheBackgroundOrBackAndLetsTapsThroughAtOnce) {
+  struct Place {
+    const char* place;
+    const char* popup;
+    const char* arrow;
+  } places[] = {{"still7", "spintele", "arr_b"}, {"still9", "katapultas_box", "arr_r"}};
+  const char* closers[] = {"tap @loc/{}/butt_close", "tap-at 540 600", "key back"};
+  for (const Place& p : places) {
+    for (std::string closer : closers) {
+      if (auto at = closer.find("{}"); at != std::string::npos) closer.replace(at, 2, p.popup);
+      SCOPED_TRACE(std::string(p.place) + ": " + closer);
+      start(p.place);
+      const std::string path = std::string("@loc/") + p.popup;
+      EXPECT_FALSE(shown(std::string(p.popup) + "/butt_close"));  // closed: no close button
+      ok("tap " + path + "/spintele_butt");
+      runFor(700);
+      ASSERT_TRUE(popup(p.popup)->boxVisible);
+      ASSERT_TRUE(shown(std::string(p.popup) + "/butt_close"));
+      mg::Rect x = node(std::string(p.popup) + "/butt_close")->bounds(controller());
+      EXPECT_GE(std::min(x.w, x.h), 90);  // a big target, wholly in the safe band
+      EXPECT_GE(x.x, 0);
+      EXPECT_LE(x.x + x.w, 1080);
+      EXPECT_GE(x.y, 90);
+      EXPECT_LE(x.y + x.h, 550);
+      ok(closer);
+      ticks(1);
+      EXPECT_FALSE(popup(p.popup)->boxVisible);
+      EXPECT_FALSE(shown(std::string(p.popup) + "/butt_close"));
+      EXPECT_EQ(get("paused"), "false");
+      ok("tap-at 540 600");  // on the backdrop while it fades: the close is not started again
+      runFor(520);
+      EXPECT_EQ(popup(p.popup)->currentFrame(), 1);
+      TearDown();
+    }
+    // The place's arrow, tapped in the frame after the close, takes the ladybug away.
+    start(p.place);
+    ok(std::string("tap @loc/") + p.popup + "/spintele_butt");
+    runFor(700);
+    ok("key back");
+    ticks(1);
+    ok(std::string("tap @loc/") + p.arrow);
+    EXPECT_EQ(get("label @loc"), std::string("to_") + (p.arrow + 4)) << "the arrow did not answer";
+    TearDown();
+  }
+}
+
 TEST_F(FlagPanels, AFlagDroppedInTheCabinetFadesInAndTheCabinetClosesItselfButTheCatapultsPanelStaysOpen) {
   struct Row {
     const char* place;

@@ -416,6 +416,30 @@ TEST_F(Hints, TheBackdropClosesOnlyOnceOpenAndBackClosesTheDialogBeforeTheChapte
   EXPECT_EQ(get("visible @top/hb/hb_content"), "true");
 }
 
+// The dialog on its way out takes no tap: right after Back, the hint button opens it again and
+// the place's arrow takes the ladybug away, while the backdrop still fades.
+TEST_F(Hints, AClosingDialogLetsTheNextTapThroughAtOnce) {
+  struct Row {
+    const char* tap;
+    std::function<bool()> answered;
+  } rows[] = {
+      {"tap @top/butt_hint", [this] { return hb().dialogVisible; }},
+      {"tap @loc/arr_r", [] { return get("label @loc") == "to_r"; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.tap);
+    start({{"bug_awakened", "1"}, {"meet_lb", "1"}});
+    runFor(1000);
+    open();
+    ok("key back");
+    ticks(1);
+    ASSERT_EQ(get("visible @top/hb"), "true");  // still fading out
+    ok(r.tap);
+    EXPECT_TRUE(r.answered());
+    TearDown();
+  }
+}
+
 TEST_F(Hints, TheOpeningIsStaggeredAndTheClosingHidesTheContentAtOnce) {
   start({{"bug_awakened", "1"}, {"hbCurrentID", "2"}, {"hintsUsed", "1"}});
   auto& rt = mg::Runtime::instance();

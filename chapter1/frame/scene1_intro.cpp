@@ -8,6 +8,7 @@
 #include "chapter1/frame/chapter_sounds.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/layer_motion.h"
+#include "chapter1/frame/open_panel.h"
 #include "menus/game_controller.h"
 #include "platform/debug_log.h"
 #include "platform/runtime.h"
@@ -83,7 +84,13 @@ bool Scene1Intro::openedDialogs() {
   if (!root) return false;
   auto* menu = root->lbMenu();
   auto* hb = root->topMenu() ? root->topMenu()->hb() : nullptr;
-  return (menu && menu->menuVisible) || (hb && hb->dialogVisible);
+  return (menu && menu->menuVisible) || (hb && hb->dialogVisible) || shownPanel();
+}
+
+OpenPanel* Scene1Intro::shownPanel() {
+  auto* root = chapterRoot();
+  auto* layer = root ? root->layerMain() : nullptr;
+  return layer ? openPanelIn(layer->shownClip()) : nullptr;
 }
 
 // A held count set from outside (menu_apple, menu_gear, menu_flag, menu_key): the bar is rebuilt
@@ -105,6 +112,7 @@ void Scene1Intro::closeOpenedDialogs() {
   if (!root) return;
   if (auto* menu = root->lbMenu(); menu && menu->menuVisible) menu->lbMenuHide();
   if (auto* hb = root->topMenu() ? root->topMenu()->hb() : nullptr; hb && hb->dialogVisible) hb->hideHB();
+  if (OpenPanel* panel = shownPanel()) panel->closePanel();
 }
 
 }  // namespace mossglen

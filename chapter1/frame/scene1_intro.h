@@ -9,6 +9,7 @@
 namespace mossglen {
 
 class ChapterRoot;
+class OpenPanel;
 class SoundManager;
 
 class Scene1Intro : public Scene {
@@ -32,6 +33,10 @@ class Scene1Intro : public Scene {
   void pauseGame();
   // The Back button is down: the start screen it will show is rasterised meanwhile.
   void prepareToPause();
+
+ private:
+  // The board open over the shown place (a flag panel), or null.
+  OpenPanel* shownPanel();
 };
 
 }  // namespace mossglen

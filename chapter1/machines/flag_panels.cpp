@@ -37,6 +37,17 @@ void FlagPanelPopup::setUp() {
   }
   if (mg::Node* butt = child("spintele_butt")) listenOn(butt, mg::ev::Click, this, &FlagPanelPopup::buttClick);
   else missing("spintele_butt");
+  if (mg::Node* close = child("butt_close")) {
+    close->visible = false;
+    listenOn(close, mg::ev::Click, this, &FlagPanelPopup::bgClick);
+  } else {
+    missing("butt_close");
+  }
+}
+
+void FlagPanelPopup::takeTaps(bool on) {
+  if (mg::Node* bg = child("bg")) bg->mouseEnabled = on;
+  if (auto* b = board()) b->mouseEnabled = b->mouseChildren = on;
 }
 
 FlagPanelBoard* FlagPanelPopup::board() const { return childAs<FlagPanelBoard>(boardName_); }
@@ -50,15 +61,22 @@ void FlagPanelPopup::showBox() {
   if (mg::Node* bg = child("bg")) bg->visible = true;
   if (auto* b = board()) b->visible = true;
   if (auto* t = thumb()) t->visible = false;
+  takeTaps(true);
   if (openTween) openTween->kill();
   openTween = mg::Runtime::instance().tweens().to(this, kOpenSeconds, {{mg::Prop::Frame, double(kOpen)}},
-                                                  {.ease = mg::ease::quartOut});
+                                                  {.ease = mg::ease::quartOut, .onComplete = [this] {
+                                                     if (mg::Node* close = child("butt_close")) close->visible = true;
+                                                   }});
   if (auto* root = chapterRoot()) root->layersDragEnabled2 = false;
   boxVisible = true;
 }
 
 void FlagPanelPopup::hideBox() {
   if (auto* t = thumb()) t->redrawBox();
+  // Whatever is on its way out lets taps through at once: an arrow tapped just after the close
+  // answers, and a tap on the dimmed place does not start the close again.
+  takeTaps(false);
+  if (mg::Node* close = child("butt_close")) close->visible = false;
   if (openTween) openTween->kill();
   openTween = mg::Runtime::instance().tweens().to(this, kOpenSeconds, {{mg::Prop::Frame, double(kClosed)}},
                                                   {.ease = mg::ease::quartOut, .onComplete = [this] {

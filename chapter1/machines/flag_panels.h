@@ -10,6 +10,7 @@
 
 #include "app/progress.h"
 #include "chapter1/frame/chapter_clip.h"
+#include "chapter1/frame/open_panel.h"
 #include "chapter1/tools/flag_board.h"
 #include "platform/tween.h"
 
@@ -18,8 +19,9 @@ namespace mossglen {
 class FlagPanelThumb;
 class FlagPanelBoard;
 
-// The popup: frame 1 closed (the board small over the picture), frame 50 open.
-class FlagPanelPopup : public ChapterClip {
+// The popup: frame 1 closed (the board small over the picture), frame 50 open. The close button
+// `butt_close` shows once the board is open; a board on its way out takes no taps.
+class FlagPanelPopup : public ChapterClip, public OpenPanel {
  public:
   mg::TweenPtr openTween;   // tweens this clip's own frame
   bool boxVisible = false;  // open or opening
@@ -28,6 +30,8 @@ class FlagPanelPopup : public ChapterClip {
   void hideBox();
   void bgClick();
   void buttClick() { showBox(); }
+  bool panelOpen() const override { return boxVisible; }
+  void closePanel() override { hideBox(); }
   FlagPanelBoard* board() const;
   FlagPanelThumb* thumb() const;
 
@@ -36,6 +40,8 @@ class FlagPanelPopup : public ChapterClip {
 
  private:
   void setUp();
+  // The backdrop and the board take taps (open) or let them through (closing, closed).
+  void takeTaps(bool on);
   const char* boardName_;
   bool notFirstTime_ = false;
 };

@@ -105,6 +105,7 @@ void HintsBox::showHB() {
   animateHB("start", 0.3);
   // 2.
   visible = true;
+  mouseEnabled = mouseChildren = true;
   if (mg::Node* c = content()) c->visible = true;
   // 3. A close still running must not hide the dialog at its end; the backdrop takes taps only
   // once it is open.
@@ -128,8 +129,10 @@ void HintsBox::hideHB() {
     demoOnClose = false;
     if (TopMenu* top = bar(); top && top->demo()) top->demo()->play();
   }
-  // The backdrop stops listening here, whatever closed the dialog (a tap, or Back).
+  // The backdrop stops listening here, whatever closed the dialog (a tap, or Back), and the
+  // dialog on its way out takes no tap: the hint button right after Back answers.
   if (mg::Node* bgbg = part("bgbg")) bgbg->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
+  mouseEnabled = mouseChildren = false;
   // 2.
   for (mg::TweenPtr* t : {&txt_titleTween, &txt_hint1Tween, &txt_hint2Tween, &lineTween, &txt_descriptionTween, &btnTween})
     if (*t) (*t)->end(false);
