@@ -183,8 +183,9 @@ void Files::removeStaleTemporaries(const std::string& dir) {
 }
 
 int Files::lockFolder(const std::string& dir, std::string& error) {
-  std::string path = dir + "/mossglen.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The lock is on the folder itself: a lock file could be deleted while a game runs, and the
+  // next game would lock a new file of the same name and share the slots.
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot lock the storage folder " + dir + ": " + std::strerror(errno);
     return -1;

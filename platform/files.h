@@ -31,9 +31,9 @@ class Files {
   // Only for the process that holds the folder's lock.
   static void removeStaleTemporaries(const std::string& dir);
 
-  // Takes the folder for this process with a lock on "mossglen.lock" in it, held until the
-  // returned descriptor is closed (or the process ends); -1 and a message when another process
-  // holds it or the lock cannot be taken.
+  // Takes the folder for this process with a lock on the folder itself (nothing in it can be
+  // removed to free it), held until the returned descriptor is closed (or the process ends); -1
+  // and a message when another process holds it or the lock cannot be taken.
   static int lockFolder(const std::string& dir, std::string& error);
   static void unlockFolder(int fd);
   // Writes a file in place (screenshots, pictures: files the game never reads back), checking

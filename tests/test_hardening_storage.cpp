@@ -119,6 +119,12 @@ TEST_F(StorageTest, OneFolderIsHeldByOneProcessAtATime) {
   int second = mg::Files::lockFolder(dir_.string(), error);
   EXPECT_LT(second, 0);
   EXPECT_NE(error.find("in use by another Mossglen"), std::string::npos) << error;
+  // Nothing removed from the folder frees it: the lock is not on a file in it.
+  std::ofstream(dir_ / "mossglen.lock") << "";
+  for (auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+  int emptied = mg::Files::lockFolder(dir_.string(), error);
+  EXPECT_LT(emptied, 0) << "the emptied folder was taken by a second holder";
+  mg::Files::unlockFolder(emptied);
   mg::Files::unlockFolder(first);
   int again = mg::Files::lockFolder(dir_.string(), error);
   EXPECT_GE(again, 0) << error;
@@ -134,9 +140,18 @@ TEST_F(StorageTest, ASecondGameOnTheSameFolderStopsWithAMessageAndTouchesNothing
                     (first / "storage").string() + " > /dev/null 2>&1; echo done > " + (first / "ended").string() +
                     ") &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  // Until it holds the folder (it writes its first save soon after start).
-  for (int i = 0; i < 100 && !fs::exists(first / "storage" / "mossglen.lock"); ++i) ::usleep(20000);
+  // Until it holds the folder.
+  auto held = [&] {
+    std::string error;
+    int probe = mg::Files::lockFolder((first / "storage").string(), error);
+    mg::Files::unlockFolder(probe);
+    return probe < 0;
+  };
+  for (int i = 0; i < 150 && !held(); ++i) ::usleep(20000);
+  ASSERT_TRUE(held());
   ::usleep(300000);
+  // Whatever is removed from the folder meanwhile, it stays the first game's.
+  for (auto& entry : fs::directory_iterator(first / "storage")) fs::remove_all(entry.path());
   std::string script = (dir_ / "second.txt").string();
   std::ofstream(script) << "wait 60\n";
   gameprocess::GameRun second = gameprocess::runGame(first, "--script " + script);

@@ -100,7 +100,7 @@ TEST_F(Readme, ListsEveryFileTheGameWritesInTheStorageFolder) {
     EXPECT_TRUE(listed) << name << " is not in the README's list of storage files";
   }
   // The run made what the list is for.
-  for (const char* made : {"data1.xml", "data2.xml", "mossGlen.store", "mossglen.lock"})
+  for (const char* made : {"data1.xml", "data2.xml", "mossGlen.store"})
     EXPECT_NE(std::find(seen.begin(), seen.end(), made), seen.end()) << made;
   EXPECT_NE(std::find_if(seen.begin(), seen.end(), [](auto& n) { return n.rfind("data1.xml.broken-", 0) == 0; }),
             seen.end());

@@ -143,8 +143,7 @@ TEST_F(StartUp, AWindowOnADisplayThatDoesNotAnswerIsRefused) {
   EXPECT_EQ(WEXITSTATUS(st), 1) << "124 is the time limit: the game ran on without a window";
   std::string err = gameprocess::readAll(dir_ / "err.txt");
   EXPECT_NE(err.find("mossglen: cannot open a window on DISPLAY=:4321; use --headless\n"), std::string::npos) << err;
-  for (auto& entry : fs::directory_iterator(storage))
-    EXPECT_EQ(entry.path().filename(), "mossglen.lock") << "no save is written";
+  for (auto& entry : fs::directory_iterator(storage)) ADD_FAILURE() << entry.path().filename() << ": no file is written";
 }
 
 }  // namespace
