@@ -75,6 +75,25 @@ TEST_F(Basket, TheSkipOnTheWayInGoesIntoTheRoomAtOnce) {
   EXPECT_EQ(get("label @loc"), "fly_in");
 }
 
+// The outside film's skip button shows only where a tap on it skips: on the ways in and out
+// during play, not in the ending, where touch is off.
+TEST_F(Basket, TheOutsideFilmShowsItsSkipButtonOnlyWhereItIsArmed) {
+  const struct {
+    const char* label;
+    bool shown;
+  } rows[] = {{"i_krepsi2", true}, {"is_krepsio", true}, {"i_krepsi2_end", false}, {"is_krepsio_end", false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    startAt(r.label);
+    runFor(1000);
+    auto* film = dynamic_cast<FilmClip*>(layer()->shownClip());
+    ASSERT_TRUE(film);
+    EXPECT_EQ(film->skipArmed(), r.shown);
+    EXPECT_EQ(get("visible @loc/butt_skip_scene"), r.shown ? "true" : "false");
+    TearDown();
+  }
+}
+
 TEST_F(Basket, OutAtTheEndTheHeartsSpringFromTheLadybugAndTheMeadowFollows) {
   startAt("is_krepsio_end");
   auto* outside = dynamic_cast<FilmClip*>(layer()->shownClip());

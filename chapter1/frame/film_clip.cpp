@@ -20,7 +20,12 @@ void FilmClip::initSkipScene() {
     return;
   }
   skipArmed_ = true;
+  butt->visible = true;
   listenOn(butt, mg::ev::Click, this, &FilmClip::skipScene);
+}
+
+void FilmClip::showSkip(bool on) {
+  if (mg::Node* b = child("butt_skip_scene")) b->visible = on;
 }
 
 void FilmClip::skipScene() {

@@ -30,6 +30,8 @@ class FilmClip : public ChapterClip {
   // The skip button's click: hands over to goNext (if set) and stops the film.
   void skipScene();
   bool skipArmed() const { return skipArmed_; }
+  // Shows or hides `butt_skip_scene`, if the film has one.
+  void showSkip(bool on);
 
   // The exit frame's script: hands over to goNext (if set) and stops.
   void exitFrame();

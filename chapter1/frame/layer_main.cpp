@@ -62,6 +62,8 @@ void LayerMain::enterLocation(const LocationEntry& e) {
   }
   if (film && *e.goNext) film->goNext = e.goNext;
   if (e.skip && film) film->initSkipScene();
+  // A skip button that is not armed does nothing: it is not shown either.
+  else if (film && !film->skipArmed()) film->showSkip(false);
 
   auto* scene = root ? root->scene() : nullptr;
   if (e.saved && scene) setAttr(scene->infoNode(), "goTo", e.label);

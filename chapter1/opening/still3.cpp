@@ -73,10 +73,6 @@ void Still3::initSkipScene() {
   showSkip(true);
 }
 
-void Still3::showSkip(bool on) {
-  if (mg::Node* b = child("butt_skip_scene")) b->visible = on;
-}
-
 void Still3::fly(const char* butterfly) {
   if (auto* b = childAs<mg::Clip>(butterfly)) b->play();
   else missing(butterfly);

@@ -16,7 +16,6 @@ class Still3 : public FilmClip {
 
  private:
   void fly(const char* butterfly);
-  void showSkip(bool on);
 };
 
 // Registers the meadow film and its butterfly `drugelis_move1`.
