@@ -56,24 +56,24 @@ void ApplicationRoot::startUp() {
   auto& rt = mg::Runtime::instance();
   const auto& settings = AppSettings::instance();
   // 1.
-  currentUserNr = 1;
-  dataIsLoaded = false;
-  FPS = 0;
-  FPS_count = 0;
+  currentUserNr_ = 1;
+  dataIsLoaded_ = false;
+  FPS_ = 0;
+  FPS_count_ = 0;
   // 2. The last slot, when the store holds a usable one.
   auto& st = store();
   if (st.has("currentUserNr")) {
     auto stored = st.getNumber("currentUserNr");
     if (auto slot = stored ? validSlot(*stored) : std::nullopt) {
-      currentUserNr = *slot;
+      currentUserNr_ = *slot;
     } else {
       mg::debugLog("store currentUserNr \"" + st.getText("currentUserNr").value_or("") +
                    "\" is not a slot 1 to 4; starting with slot 1");
     }
   }
   // 3.
-  analytics = mg::Services::instance().createAnalytics(settings.get("analytics_endpoint"));
-  analytics->startSession(settings.get("analytics_key"));
+  analytics_ = mg::Services::instance().createAnalytics(settings.get("analytics_endpoint"));
+  analytics_->startSession(settings.get("analytics_key"));
   // 4. The stage is already top-left aligned and unscaled here: the root does all the fitting.
   GameController* game = main();
   // 5.
@@ -90,27 +90,32 @@ void ApplicationRoot::startUp() {
   // 7.
   rt.app().addEventListener(mg::ev::KeyDown, this, &ApplicationRoot::onKey);
   // 8.
-  menuFunctionTarget = mg::NodeRef();
-  menuFunctionName = "lbMenuTogle";
+  menuFunctionTarget_ = mg::NodeRef();
+  menuFunctionName_ = "lbMenuTogle";
   // 9.
-  adverts = mg::Services::instance().createAdverts();
+  adverts_ = mg::Services::instance().createAdverts();
   // 10.
   if (rt.device().supportsLocalNotifications) {
-    notificationManager = mg::Services::instance().createNotifications();
-    notificationManager->addEventListener(mg::NotificationClient::ActionEvent, this,
+    notificationManager_ = mg::Services::instance().createNotifications();
+    notificationManager_->addEventListener(mg::NotificationClient::ActionEvent, this,
                                           &ApplicationRoot::onNotificationAction);
   }
   // 11.
-  notif1_delay = 1000.0 * 60 * 30;
-  notif2_delay = 24.0 * 1000 * 60 * 60;
-  notif3_delay = 14.0 * 24 * 1000 * 60 * 60;
+  reminderDelays_.first = 1000.0 * 60 * 30;
+  reminderDelays_.second = 24.0 * 1000 * 60 * 60;
+  reminderDelays_.third = 14.0 * 24 * 1000 * 60 * 60;
   // 12.
-  if (!rt.device().isDebugger) engagement_->setUpPush();
+  if (!rt.device().isDebugger) {
+    PushSetUp made = engagement_->setUpPush();
+    uniqueID_ = std::move(made.uniqueID);
+    webLoader_ = std::move(made.webLoader);
+    pushClient_ = std::move(made.pushClient);
+  }
   // 13.
   if (game) game->visible = false;
   // 14.
   rt.setTimeout(kInitDelayMs, handle(), [this] { init(); });
-  // The game controller's own set-up follows on the same frame; it relies on currentUserNr.
+  // The game controller's own set-up follows on the same frame; it relies on the current slot.
   if (game) game->setUp(this);
   else mg::debugLog("application_root has no main");
   prepareStartScreen();
@@ -151,18 +156,18 @@ void ApplicationRoot::formatStage() {
   }
   mg::Point stage = mg::Runtime::instance().stageSize();
   if (stage.x <= 0 || stage.y <= 0) return;  // a window minimised to nothing: keep the last fit
-  w = stage.x;
-  h = stage.y;
+  w_ = stage.x;
+  h_ = stage.y;
   mg::Rect g = guide->bounds(game);
   if (g.w <= 0 || g.h <= 0) {
     mg::debugLog("formatStage: layers_guide has no size");
     return;
   }
-  double s = w / g.w;
+  double s = w_ / g.w;
   game->scaleX = game->scaleY = s;
-  game->x = roundHalfUp(w / 2 - g.w * s / 2);
-  game->y = roundHalfUp(h / 2 - g.h * s / 2);
-  game->fitStartScreen(h);
+  game->x = roundHalfUp(w_ / 2 - g.w * s / 2);
+  game->y = roundHalfUp(h_ / 2 - g.h * s / 2);
+  game->fitStartScreen(h_);
 }
 
 void ApplicationRoot::setQuality() {
@@ -176,19 +181,19 @@ void ApplicationRoot::setQuality() {
   mg::Runtime::instance().setTimeout(kProbeMs, handle(), [this] { onTimer(); });
 }
 
-void ApplicationRoot::onFrameCounted() { ++FPS_count; }
+void ApplicationRoot::onFrameCounted() { ++FPS_count_; }
 
 void ApplicationRoot::onTimer() {
   auto& rt = mg::Runtime::instance();
-  FPS = static_cast<int>(std::lround(FPS_count / 3.0));
+  FPS_ = static_cast<int>(std::lround(FPS_count_ / 3.0));
   auto& hooks = rt.hooks();
   if (probeFrames_ && hooks.framesDrawn && hooks.realMs) {
     double seconds = (hooks.realMs() - probeFrames_->realMs) / 1000;
-    if (seconds > 0) FPS = static_cast<int>(std::lround(double(hooks.framesDrawn() - probeFrames_->frames) / seconds));
+    if (seconds > 0) FPS_ = static_cast<int>(std::lround(double(hooks.framesDrawn() - probeFrames_->frames) / seconds));
   }
-  FPS_count = 0;
-  if (FPS < rt.frameRate() - kProbeTolerance) {
-    mg::debugLog("frame rate " + std::to_string(FPS) + ": render quality low");
+  FPS_count_ = 0;
+  if (FPS_ < rt.frameRate() - kProbeTolerance) {
+    mg::debugLog("frame rate " + std::to_string(FPS_) + ": render quality low");
     if (rt.hooks().setQuality) rt.hooks().setQuality(mg::RenderQuality::Low);
   }
   removeEventListener(mg::ev::EnterFrame, this, &ApplicationRoot::onFrameCounted);
@@ -219,14 +224,14 @@ void ApplicationRoot::onExit() {
   // background makes. On the start screen the document was saved when it was entered.
   GameController* game = main();
   if (game && !game->gamePaused) saveDataFast();
-  if (analytics && mg::Runtime::instance().device().cpuArchitecture == "ARM") analytics->endSession();
+  if (analytics_ && mg::Runtime::instance().device().cpuArchitecture == "ARM") analytics_->endSession();
   flushAnalytics();
 }
 
 void ApplicationRoot::flushAnalytics() {
-  if (!analytics || analyticsFlushed_) return;
+  if (!analytics_ || analyticsFlushed_) return;
   analyticsFlushed_ = true;
-  analytics->flush(kExitFlushMs);
+  analytics_->flush(kExitFlushMs);
 }
 
 void ApplicationRoot::onKey(mg::Event& e) {
@@ -259,9 +264,18 @@ void ApplicationRoot::onKey(mg::Event& e) {
     else if (!open) game->showExitForm();
     else exitApp();
   } else if (e.key == mg::Key::Menu) {
-    if (auto* target = dynamic_cast<NamedOperations*>(menuFunctionTarget.get()))
-      if (!target->callOperation(menuFunctionName)) mg::debugLog("Menu: no operation " + menuFunctionName);
+    if (auto* target = dynamic_cast<NamedOperations*>(menuFunctionTarget_.get()))
+      if (!target->callOperation(menuFunctionName_)) mg::debugLog("Menu: no operation " + menuFunctionName_);
   }
+}
+
+void ApplicationRoot::setSceneSounds(const std::string& sceneId, std::vector<std::string> sounds) {
+  sceneSounds_[sceneId] = std::move(sounds);
+}
+
+const std::vector<std::string>* ApplicationRoot::sceneSounds(const std::string& sceneId) const {
+  auto it = sceneSounds_.find(sceneId);
+  return it == sceneSounds_.end() ? nullptr : &it->second;
 }
 
 void ApplicationRoot::exitApp() { mg::Runtime::instance().exitApp(); }
@@ -269,14 +283,14 @@ void ApplicationRoot::exitApp() { mg::Runtime::instance().exitApp(); }
 void ApplicationRoot::loadData(bool newData) {
   GameController* game = main();
   // 1.
-  store().set("currentUserNr", static_cast<double>(currentUserNr));
+  store().set("currentUserNr", static_cast<double>(currentUserNr_));
   // 2., 3.
   if (game) game->setWhenDataLoading();
-  dataIsLoaded = false;
+  dataIsLoaded_ = false;
   // Any load still on its way is overtaken by this one, even when this one finds no file.
   std::uint64_t load = ++latestLoad_;
   // 4.
-  std::string path = slotPath(currentUserNr);
+  std::string path = slotPath(currentUserNr_);
   if (newData || !mg::Files::exists(path)) path = mg::Files::instance().installPath(kDefaultDocument);
   // 5.
   if (!mg::Files::exists(path)) {
@@ -350,24 +364,24 @@ void ApplicationRoot::loadStopped() {
 }
 
 void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {
-  currentUserDataXML = std::move(doc);
-  dataIsLoaded = true;
+  currentUserDataXML_ = std::move(doc);
+  dataIsLoaded_ = true;
   if (GameController* game = main()) game->setWhenDataLoaded();
-  pugi::xml_node info = infoElement(*currentUserDataXML);
-  hintsUpdated = wholeNumber(attrText(info, "hintsUpdated"));
-  hintID = wholeNumber(attrText(info, "hintID"));
-  if (hintID == 0) hintID = 1;
+  pugi::xml_node info = infoElement(*currentUserDataXML_);
+  hintsUpdated_ = wholeNumber(attrText(info, "hintsUpdated"));
+  hintID_ = wholeNumber(attrText(info, "hintID"));
+  if (hintID_ == 0) hintID_ = 1;
   engagement_->workOutReturnData(newData);
 }
 
 void ApplicationRoot::saveDataFast() {
-  if (!dataIsLoaded || !currentUserDataXML) return;
-  writeSaveDocument(slotPath(currentUserNr), *currentUserDataXML);
+  if (!dataIsLoaded_ || !currentUserDataXML_) return;
+  writeSaveDocument(slotPath(currentUserNr_), *currentUserDataXML_);
 }
 
 void ApplicationRoot::logEvent(const std::string& name, const mg::ServiceParams& params) {
   mg::debugLog("logEvent " + name);
-  if (analytics) analytics->logEvent(name, params);
+  if (analytics_) analytics_->logEvent(name, params);
 }
 
 }  // namespace mossglen

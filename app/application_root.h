@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/save_document.h"
+#include "app/session.h"
 #include "platform/clip.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
@@ -19,7 +20,7 @@ namespace mossglen {
 class GameController;
 class Engagement;
 
-class ApplicationRoot : public mg::Clip {
+class ApplicationRoot : public mg::Clip, public Session {
  public:
   static constexpr const char* kClassName = "application_root";
   static constexpr const char* kStoreName = "mossGlen";
@@ -27,35 +28,43 @@ class ApplicationRoot : public mg::Clip {
   ApplicationRoot();
   ~ApplicationRoot() override;
 
-  // State (the names the game uses).
-  int currentUserNr = 1;
-  SaveDocument currentUserDataXML;
-  bool dataIsLoaded = false;
-  int FPS = 0;
-  int FPS_count = 0;
-  double w = 0, h = 0;
-  mg::NodeRef menuFunctionTarget;  // a NamedOperations node (the chapter's inventory), or none
-  std::string menuFunctionName = "lbMenuTogle";
-  // The sounds each scene loads when it starts, by scene id: decoded from the Play tap on.
-  std::map<std::string, std::vector<std::string>> sceneSounds;
-
-  // Service clients; the absent ones stay null (see the start-up).
-  std::shared_ptr<mg::AnalyticsClient> analytics;
-  std::shared_ptr<mg::AdvertClient> adverts;
-  std::shared_ptr<mg::NotificationClient> notificationManager;
-  std::string uniqueID;
-  std::shared_ptr<mg::PushClient> pushClient;
-  std::shared_ptr<mg::WebRequestLoader> webLoader;
-
-  // Reminder delays, in milliseconds.
-  double notif1_delay = 0, notif2_delay = 0, notif3_delay = 0;
-  // Remembered at every completed load, for the reminders.
-  int hintsUpdated = 0;
-  int hintID = 1;
-
   GameController* main() const;
-  mg::SettingsStore& store() const;
   Engagement& engagement() const { return *engagement_; }
+
+  // The session.
+  void logEvent(const std::string& name, const mg::ServiceParams& params = {}) override;
+  int currentUserNr() const override { return currentUserNr_; }
+  void setCurrentUserNr(int slot) override { currentUserNr_ = slot; }
+  const SaveDocument& currentUserDataXML() const override { return currentUserDataXML_; }
+  void saveDataFast() override;
+  void loadData(bool newData = false) override;
+  void exitApp() override;
+  mg::SettingsStore& store() const override;
+  mg::WeakHandle sessionHandle() const override { return handle(); }
+  void setMenuFunctionTarget(mg::NodeRef target) override { menuFunctionTarget_ = target; }
+  const std::vector<std::string>* sceneSounds(const std::string& sceneId) const override;
+  int hintsUpdated() const override { return hintsUpdated_; }
+  int hintID() const override { return hintID_; }
+  ReminderDelays reminderDelays() const override { return reminderDelays_; }
+  mg::NotificationClient* notificationManager() const override { return notificationManager_.get(); }
+  mg::AdvertClient* adverts() const override { return adverts_.get(); }
+
+  // What the start-up wires and what the fit and the frame-rate probe found.
+  void setSceneSounds(const std::string& sceneId, std::vector<std::string> sounds);
+  bool dataIsLoaded() const { return dataIsLoaded_; }
+  // Lets go of the loaded document, as it is before the first load completes.
+  void dropDocument() { currentUserDataXML_.reset(); }
+  int FPS() const { return FPS_; }
+  // The frames counted so far by the probe (a device may show fewer than the clock ticks).
+  int framesCounted() const { return FPS_count_; }
+  void setFramesCounted(int frames) { FPS_count_ = frames; }
+  double w() const { return w_; }
+  double h() const { return h_; }
+  // The service clients the start-up made; the absent ones are null.
+  mg::AnalyticsClient* analytics() const { return analytics_.get(); }
+  const std::string& uniqueID() const { return uniqueID_; }
+  mg::PushClient* pushClient() const { return pushClient_.get(); }
+  mg::WebRequestLoader* webLoader() const { return webLoader_.get(); }
 
   // Start-up, second half: fit, show, load the slot, probe the frame rate.
   void init();
@@ -70,17 +79,6 @@ class ApplicationRoot : public mg::Clip {
   // The exit notification: ends the analytics session and sends the queue.
   void onExit();
   void onKey(mg::Event& e);
-  // Ends the application at once (saves nothing).
-  void exitApp();
-
-  // Loads the current slot's document (newData: the default document instead); completes later
-  // with the game controller's setWhenDataLoaded.
-  void loadData(bool newData = false);
-  // Writes the loaded document to the current slot's file, synchronously.
-  void saveDataFast();
-
-  // Writes the debug line "logEvent" with the name and sends the event to analytics.
-  void logEvent(const std::string& name, const mg::ServiceParams& params = {});
 
   // The path of a slot's file in the storage directory.
   static std::string slotPath(int slot);
@@ -105,6 +103,31 @@ class ApplicationRoot : public mg::Clip {
     double realMs;
   };
   std::optional<ProbeStart> probeFrames_;
+
+  // State (the names the game uses).
+  int currentUserNr_ = 1;
+  SaveDocument currentUserDataXML_;
+  bool dataIsLoaded_ = false;
+  int FPS_ = 0;
+  int FPS_count_ = 0;
+  double w_ = 0, h_ = 0;
+  mg::NodeRef menuFunctionTarget_;  // a NamedOperations node (the chapter's inventory), or none
+  std::string menuFunctionName_ = "lbMenuTogle";
+  // The sounds each scene loads when it starts, by scene id: decoded from the Play tap on.
+  std::map<std::string, std::vector<std::string>> sceneSounds_;
+
+  // Service clients; the absent ones stay null (see the start-up).
+  std::shared_ptr<mg::AnalyticsClient> analytics_;
+  std::shared_ptr<mg::AdvertClient> adverts_;
+  std::shared_ptr<mg::NotificationClient> notificationManager_;
+  std::string uniqueID_;
+  std::shared_ptr<mg::PushClient> pushClient_;
+  std::shared_ptr<mg::WebRequestLoader> webLoader_;
+
+  ReminderDelays reminderDelays_;
+  // Remembered at every completed load, for the reminders.
+  int hintsUpdated_ = 0;
+  int hintID_ = 1;
 
   std::unique_ptr<Engagement> engagement_;
   bool analyticsFlushed_ = false;

@@ -7,7 +7,7 @@
 #include "app/application_root.h"
 #include "app/save_document.h"
 #include "chapter1/frame/chapter_sounds.h"
-#include "chapter1/frame/register_chapter.h"
+#include "chapter1/register_chapter.h"
 #include "menus/game_controller.h"
 #include "menus/settings_menu.h"
 #include "menus/parental_gate.h"
@@ -93,7 +93,7 @@ void addAutomation() {
   au.addQuery("slot", [](const std::string&, std::string& error) -> std::optional<std::string> {
     ApplicationRoot* r = appRoot();
     if (!r) return noGame(error);
-    return std::to_string(r->currentUserNr);
+    return std::to_string(r->currentUserNr());
   });
   au.addQuery("paused", [](const std::string&, std::string& error) -> std::optional<std::string> {
     GameController* g = controller();
@@ -176,7 +176,7 @@ mg::NodePtr createApplication(const mg::LaunchOptions& opts) {
   if (!root) return nullptr;
   root->name = "root";
   // The chapter's sounds decode during the Play wait.
-  root->sceneSounds["1_intro"] = chapterSounds();
+  root->setSceneSounds("1_intro", chapterSounds());
   // A resized window is fitted again, as the phone fits its screen at start.
   mg::NodeRef ref(root.get());
   mg::Runtime::instance().hooks().onResize = [ref] {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "chapter1/frame/film_clip.h"
-#include "chapter1/frame/register_chapter.h"
+#include "chapter1/register_chapter.h"
 #include "chapter1/tools/dandelions.h"
 #include "platform/library.h"
 #include "platform/runtime.h"

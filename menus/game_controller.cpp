@@ -1,7 +1,7 @@
 #include "menus/game_controller.h"
 
-#include "app/application_root.h"
 #include "app/save_document.h"
+#include "app/session.h"
 #include "menus/settings_menu.h"
 #include "menus/start_screen_layout.h"
 #include "menus/start_screen_sounds.h"
@@ -63,9 +63,9 @@ std::shared_ptr<Scene> GameController::createScene(const std::string& sceneId) c
   return scene ? scene : std::make_shared<StartScreenSounds>();
 }
 
-void GameController::setUp(ApplicationRoot* root) {
+void GameController::setUp(Session* session) {
   // 1.
-  mainReff = root;
+  mainReff = session;
   newPlay = true;
   gamePaused = true;
   desiredPlayerName = "";
@@ -140,8 +140,8 @@ void GameController::loadScene(const std::string& sceneId, const std::string& go
 }
 
 pugi::xml_node GameController::getSceneNode(const std::string& sceneId) const {
-  if (!mainReff || !mainReff->currentUserDataXML) return {};
-  return sceneElement(*mainReff->currentUserDataXML, sceneId);
+  if (!mainReff || !mainReff->currentUserDataXML()) return {};
+  return sceneElement(*mainReff->currentUserDataXML(), sceneId);
 }
 
 void GameController::pauseGame() {
@@ -186,7 +186,7 @@ void GameController::prepareSceneAhead() {
 
 void GameController::playGame() {
   // 1.
-  if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr)}});
+  if (mainReff) mainReff->logEvent("Start playing", {{"user", std::to_string(mainReff->currentUserNr())}});
   // 2.
   if (newPlay) {
     std::string sceneId = sceneToPlay();
@@ -235,13 +235,13 @@ void GameController::setWhenDataLoading() {
 }
 
 void GameController::setWhenDataLoaded() {
-  if (!mainReff || !mainReff->currentUserDataXML) return;
+  if (!mainReff || !mainReff->currentUserDataXML()) return;
   // 1. A new document replaces the old one: the scene handle moves to the new document too,
   // always, even for a scene without an id; a handle left in the old document would point into
   // freed memory once that document goes.
   const bool hadScene = bool(currentSceneNode);
   std::string sceneId = hadScene ? attrText(currentSceneNode, "sceneID") : "";
-  nodesDocument_ = mainReff->currentUserDataXML;
+  nodesDocument_ = mainReff->currentUserDataXML();
   infoNode = infoElement(*nodesDocument_);
   currentSceneNode = hadScene ? getSceneNode(sceneId) : pugi::xml_node();
   // 2.
@@ -256,12 +256,12 @@ void GameController::setWhenDataLoaded() {
     mainReff->saveDataFast();
     desiredPlayerName = "";
   } else if (name.empty()) {
-    name = "Player " + std::to_string(mainReff->currentUserNr);
+    name = "Player " + std::to_string(mainReff->currentUserNr());
     setAttr(infoNode, "playerName", name);
     mainReff->saveDataFast();
   }
   // 5.
-  showName(mainReff->currentUserNr, name);
+  showName(mainReff->currentUserNr(), name);
 }
 
 void GameController::showName(int slot, const std::string& name) {
@@ -272,14 +272,13 @@ void GameController::showName(int slot, const std::string& name) {
 
 void GameController::nextSlot() {
   newPlay = true;
-  mainReff->currentUserNr = mainReff->currentUserNr % kSlots + 1;
+  mainReff->setCurrentUserNr(mainReff->currentUserNr() % kSlots + 1);
   mainReff->loadData();
 }
 
 void GameController::previousSlot() {
   newPlay = true;
-  mainReff->currentUserNr = mainReff->currentUserNr - 1;
-  if (mainReff->currentUserNr < 1) mainReff->currentUserNr = kSlots;
+  mainReff->setCurrentUserNr(mainReff->currentUserNr() > 1 ? mainReff->currentUserNr() - 1 : kSlots);
   mainReff->loadData();
 }
 

@@ -18,7 +18,7 @@
 
 namespace mossglen {
 
-class ApplicationRoot;
+class Session;
 class SettingsMenu;
 
 class GameController : public mg::Clip {
@@ -29,7 +29,7 @@ class GameController : public mg::Clip {
   GameController();
   ~GameController() override;
 
-  ApplicationRoot* mainReff = nullptr;
+  Session* mainReff = nullptr;  // the application, through the session
   mg::NodeRef loadedContent;  // the current scene
   Scene* currentSceneMc() const { return loadedContent.as<Scene>(); }
   pugi::xml_node infoNode;
@@ -46,7 +46,7 @@ class GameController : public mg::Clip {
   SoundManager& sounds();
 
   // The set-up, run by the application root on its first frame after its own steps.
-  void setUp(ApplicationRoot* root);
+  void setUp(Session* session);
 
   // Builds the scene of the table for this id at the location label goTo.
   void loadScene(const std::string& sceneId, const std::string& goTo = "still");

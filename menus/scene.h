@@ -7,12 +7,12 @@
 namespace mossglen {
 
 class GameController;
-class ApplicationRoot;
+class Session;
 
 class Scene : public mg::Clip {
  public:
   GameController* loaderReff = nullptr;      // set right after creation
-  ApplicationRoot* loaderMainReff = nullptr;
+  Session* loaderMainReff = nullptr;          // the application, through the session
   std::string goTo = "still";                // the location label the scene was loaded with
 
   // 5 ms after the scene was added: hide, hand the sound list to the sound manager, set up.

@@ -1,6 +1,6 @@
 // The start screen's handlers on the game controller: its buttons, the player carousel, the
 // dialog panel's pages, and the click ring.
-#include "app/application_root.h"
+#include "app/session.h"
 #include "menus/carousel.h"
 #include "menus/game_controller.h"
 #include "menus/settings_menu.h"
@@ -82,7 +82,7 @@ void GameController::setUpCarousel() {
   first->x = -txt_w;
   for (int k = 1; k <= kSlots; ++k)
     if (auto* t = textOf(container->child("txt_mc" + std::to_string(k)))) t->setText("");
-  setMenuName(mainReff ? mainReff->currentUserNr : 1, 0);
+  setMenuName(mainReff ? mainReff->currentUserNr() : 1, 0);
 }
 
 void GameController::setMenuName(std::optional<int> nr, int dir) {
@@ -128,8 +128,8 @@ void GameController::onClickButtPlay() {
   playGameTimeout = rt.setTimeout(kPlayDelayMs, handle(), [this] { playGame(); });
   // The scene's sounds decode during the wait, so that its loads are served at once.
   if (newPlay && mainReff)
-    if (auto it = mainReff->sceneSounds.find(sceneToPlay()); it != mainReff->sceneSounds.end())
-      sounds().decodeAhead(it->second);
+    if (const auto* list = mainReff->sceneSounds(sceneToPlay()))
+      sounds().decodeAhead(*list);
   // And its drawings are rasterised, off the frame loop, for the place it will show.
   if (newPlay) prepareSceneAhead();
   SettingsMenu* panel = settingsMenu();
@@ -141,13 +141,13 @@ void GameController::onClickButtPlay() {
 void GameController::onClickPlayerRight() {
   clickFx();
   nextSlot();
-  setMenuName(mainReff->currentUserNr, 1);
+  setMenuName(mainReff->currentUserNr(), 1);
 }
 
 void GameController::onClickPlayerLeft() {
   clickFx();
   previousSlot();
-  setMenuName(mainReff->currentUserNr, -1);
+  setMenuName(mainReff->currentUserNr(), -1);
 }
 
 void GameController::onClickMusic() {
@@ -176,7 +176,7 @@ void GameController::onClickPlayerSettings() {
   if (!panel || !panel->inner()) return;
   panel->inner()->gotoAndStop("player");
   if (auto* title = textOf(page("txt_title")))
-    title->setText("Player " + std::to_string(mainReff->currentUserNr) + " Settings", true);
+    title->setText("Player " + std::to_string(mainReff->currentUserNr()) + " Settings", true);
   if (auto* field = textOf(page("txt_name"))) field->setText(attrText(infoNode, "playerName"));
   if (auto* box = dynamic_cast<mg::Clip*>(page("checkbox_beginning"))) box->gotoAndStop(1);
   if (mg::Node* b = page("butt_beginning")) listenOn(b, mg::ev::Click, this, &GameController::onClickCheckbox);

@@ -2,12 +2,15 @@
 // background, the push registration, and the rule for interstitial adverts on activation.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-namespace mossglen {
+#include "app/session.h"
+#include "platform/services.h"
+#include "platform/web_requests.h"
 
-class ApplicationRoot;
+namespace mossglen {
 
 // "2026-2-5" for the fifth of March 2026: year, month counted from 0, day, no leading zeros.
 std::string advertDateText(std::int64_t wallMs);
@@ -16,12 +19,20 @@ std::string advertDateText(std::int64_t wallMs);
 std::string registrationAddress(const std::string& endpointBase, const std::string& device,
                                 const std::string& registrationId);
 
+// What the push set-up makes: the device id, the web loader and the push client.
+struct PushSetUp {
+  std::string uniqueID;
+  std::shared_ptr<mg::WebRequestLoader> webLoader;
+  std::shared_ptr<mg::PushClient> pushClient;
+};
+
 class Engagement {
  public:
-  explicit Engagement(ApplicationRoot& root) : root_(root) {}
+  explicit Engagement(Session& session) : session_(session) {}
 
-  // Start-up outside a debugging build: the device id, the web loader and the push client.
-  void setUpPush();
+  // Start-up outside a debugging build: makes the device id, the web loader and the push client,
+  // keeps them for the registration and hands them to the caller.
+  PushSetUp setUpPush();
   // Asks the push client to register when it has no registration id yet; reports the id again
   // when it differs from the one the server last took.
   void setRemoteNotifications();
@@ -45,7 +56,8 @@ class Engagement {
   bool notification_1_used = false, notification_2_used = false;
 
  private:
-  ApplicationRoot& root_;
+  Session& session_;
+  PushSetUp push_;
   std::optional<std::string> reporting_;  // the id whose report waits for its answer
 };
 

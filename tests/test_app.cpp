@@ -21,8 +21,8 @@ TEST_F(AppTest, FirstStartLoadsTheDefaultDocumentAsPlayerOneAndWritesItsFile) {
   EXPECT_FALSE(game().visible);
   EXPECT_FALSE(game().child("layers_guide")->visible);
   EXPECT_TRUE(game().gamePaused);
-  EXPECT_EQ(root().currentUserNr, 1);
-  EXPECT_FALSE(root().dataIsLoaded);
+  EXPECT_EQ(root().currentUserNr(), 1);
+  EXPECT_FALSE(root().dataIsLoaded());
   EXPECT_FALSE(fs::exists(slotFile(1)));
   ASSERT_TRUE(mg::Services::instance().lastAnalytics());
   EXPECT_EQ(mg::Services::instance().lastAnalytics()->records().at(0).name,
@@ -34,7 +34,7 @@ TEST_F(AppTest, FirstStartLoadsTheDefaultDocumentAsPlayerOneAndWritesItsFile) {
   EXPECT_TRUE(game().visible);
   EXPECT_FALSE(game().child("start_screen")->find("butt_play")->mouseEnabled);
   tick();  // the read completes at the next tick
-  EXPECT_TRUE(root().dataIsLoaded);
+  EXPECT_TRUE(root().dataIsLoaded());
   EXPECT_TRUE(game().child("start_screen")->find("butt_play")->mouseEnabled);
   EXPECT_EQ(get("info playerName"), "Player 1");
   EXPECT_EQ(get("store currentUserNr"), "1");
@@ -45,8 +45,8 @@ TEST_F(AppTest, FirstStartLoadsTheDefaultDocumentAsPlayerOneAndWritesItsFile) {
   auto& runs = dynamic_cast<mg::Text*>(node("main/start_screen/player_menu/txt_mc_container/txt_mc1/txt"))->runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(runs[0].bold);
-  EXPECT_EQ(root().hintID, 1);  // no hintID in the document counts as 1
-  EXPECT_EQ(root().hintsUpdated, 0);
+  EXPECT_EQ(root().hintID(), 1);  // no hintID in the document counts as 1
+  EXPECT_EQ(root().hintsUpdated(), 0);
 }
 
 TEST_F(AppTest, TheStoredSlotIsTakenOnlyWhenItIsASlot) {
@@ -65,7 +65,7 @@ TEST_F(AppTest, TheStoredSlotIsTakenOnlyWhenItIsASlot) {
     fs::create_directories(storage_);
     if (*c.stored) writeFile(storage_ / "mossGlen.store", c.stored);
     start();
-    EXPECT_EQ(root().currentUserNr, c.slot) << c.stored;
+    EXPECT_EQ(root().currentUserNr(), c.slot) << c.stored;
     EXPECT_EQ(logged("not a slot"), c.complaint) << c.stored;
     runFor(700);
     EXPECT_EQ(get("info playerName"), "Player " + std::to_string(c.slot)) << c.stored;
@@ -92,8 +92,8 @@ TEST_F(AppTest, TheCanvasFillsTheWidthAndIsCentredWithHalvesRoundedUp) {
     EXPECT_EQ(game().scaleY, game().scaleX);
     EXPECT_EQ(game().x, c.x) << c.stage.x << "x" << c.stage.y;
     EXPECT_EQ(game().y, c.y) << c.stage.x << "x" << c.stage.y;
-    EXPECT_EQ(root().w, c.stage.x);
-    EXPECT_EQ(root().h, c.stage.y);
+    EXPECT_EQ(root().w(), c.stage.x);
+    EXPECT_EQ(root().h(), c.stage.y);
   }
 }
 
@@ -111,22 +111,22 @@ TEST_F(AppTest, TheProbeLowersTheQualityOnlyBelowSixUnderTheFrameRate) {
     tick(18);  // init at 600 ms starts the probe
     tick(89);  // 3567 ms
     // The device shows fewer frames than the clock ticks: what it counted so far.
-    root().FPS_count = c.counted;
+    root().setFramesCounted(c.counted);
     tick();  // 3000 ms after init the probe ends, before that tick's count
-    EXPECT_EQ(root().FPS, c.fps) << c.counted;
+    EXPECT_EQ(root().FPS(), c.fps) << c.counted;
     EXPECT_EQ(lowered, c.lowered ? 1 : 0) << c.counted;
-    EXPECT_EQ(root().FPS_count, 0);
+    EXPECT_EQ(root().framesCounted(), 0);
     runFor(1000);  // counting has stopped, and the probe never runs again
-    EXPECT_EQ(root().FPS_count, 0);
+    EXPECT_EQ(root().framesCounted(), 0);
     EXPECT_EQ(lowered, c.lowered ? 1 : 0);
   }
 }
 
 TEST_F(AppTest, OnThePhoneGoingToTheBackgroundEndsPlaySavesTwiceAndSchedulesReminders) {
   startLoaded(mg::DeviceProfile::phone());
-  ASSERT_TRUE(root().notificationManager);
-  ASSERT_TRUE(root().pushClient);  // a release build has a push client
-  EXPECT_FALSE(root().uniqueID.empty());
+  ASSERT_TRUE(root().notificationManager());
+  ASSERT_TRUE(root().pushClient());  // a release build has a push client
+  EXPECT_FALSE(root().uniqueID().empty());
   game().sounds().playSound("arrow_butt", 0);  // an effect that would sound on
   game().playGame();
   runFor(100);
@@ -153,7 +153,7 @@ TEST_F(AppTest, OnThePhoneGoingToTheBackgroundEndsPlaySavesTwiceAndSchedulesRemi
   EXPECT_NE(get("sounds"), "");
   tick(2);
   EXPECT_EQ(get("sounds"), "");  // every sound 100 ms later
-  auto& reminders = root().notificationManager->scheduled();
+  auto& reminders = root().notificationManager()->scheduled();
   EXPECT_EQ(reminders.size(), 3u);
   ASSERT_TRUE(reminders.count("notification_1"));
   EXPECT_EQ(reminders.at("notification_1").body, "Wake the ladybug");
@@ -200,31 +200,31 @@ TEST_F(AppTest, OnThePhoneComingBackResumesTheLoopCancelsRemindersAndReadsTheDoc
   runFor(200);
   EXPECT_EQ(get("sounds"), "");
   ok("set info playerName Changed in memory");  // not on storage
-  int cancelled = root().notificationManager->cancelCount();
+  int cancelled = root().notificationManager()->cancelCount();
   ok("app activate");
-  EXPECT_EQ(root().notificationManager->cancelCount(), cancelled + 3);
-  EXPECT_EQ(root().pushClient->registrationRequests(), 1);
+  EXPECT_EQ(root().notificationManager()->cancelCount(), cancelled + 3);
+  EXPECT_EQ(root().pushClient()->registrationRequests(), 1);
   EXPECT_TRUE(game().sounds().isPlaying("start_screen_loop"));
   tick(2);
   EXPECT_EQ(get("info playerName"), "Player 1");  // the document on storage replaced the one in memory
   runFor(1100);
   EXPECT_NEAR(game().sounds().effectiveVolume("start_screen_loop").value_or(-1), 1, 1e-9);
   // A registered device does not ask again.
-  root().pushClient->completeRegistration("reg-42");
-  ASSERT_EQ(root().webLoader->requests().size(), 1u);
-  EXPECT_EQ(root().webLoader->requests()[0].method, "PUT");
-  EXPECT_EQ(root().webLoader->requests()[0].url, "https://mossglen.example/mossglen/register_push_android.php?device=" +
-                                                     root().uniqueID + "&registration=reg-42");
+  root().pushClient()->completeRegistration("reg-42");
+  ASSERT_EQ(root().webLoader()->requests().size(), 1u);
+  EXPECT_EQ(root().webLoader()->requests()[0].method, "PUT");
+  EXPECT_EQ(root().webLoader()->requests()[0].url, "https://mossglen.example/mossglen/register_push_android.php?device=" +
+                                                     root().uniqueID() + "&registration=reg-42");
   ok("app deactivate");
   ok("app activate");
-  EXPECT_EQ(root().pushClient->registrationRequests(), 1);
+  EXPECT_EQ(root().pushClient()->registrationRequests(), 1);
 }
 
 TEST_F(AppTest, OnTheDesktopTheLifecycleIsNotFollowed) {
   startLoaded();
-  EXPECT_FALSE(root().notificationManager);
-  EXPECT_FALSE(root().pushClient);  // a debugging build has none
-  EXPECT_EQ(root().uniqueID, "");
+  EXPECT_FALSE(root().notificationManager());
+  EXPECT_FALSE(root().pushClient());  // a debugging build has none
+  EXPECT_EQ(root().uniqueID(), "");
   game().playGame();
   runFor(100);
   ok("set info goTo still9");
@@ -332,7 +332,7 @@ TEST_F(AppTest, MenuCallsTheRegisteredTargetAndSearchIsOnlyConsumed) {
   ok("key menu");  // no target yet: nothing happens
   auto target = std::make_shared<DialogScene>();
   game().addChild(target);
-  root().menuFunctionTarget = target.get();
+  root().setMenuFunctionTarget(target.get());
   ok("key menu");
   EXPECT_EQ(target->calls, std::vector<std::string>{"lbMenuTogle"});
   ok("key search");

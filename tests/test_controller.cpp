@@ -175,7 +175,7 @@ TEST_F(ControllerTest, SlotsWrapAroundInBothDirections) {
     game().newPlay = false;
     if (c.right) game().nextSlot();
     else game().previousSlot();
-    EXPECT_EQ(root().currentUserNr, c.to) << c.from << (c.right ? " right" : " left");
+    EXPECT_EQ(root().currentUserNr(), c.to) << c.from << (c.right ? " right" : " left");
     EXPECT_TRUE(game().newPlay);
     EXPECT_EQ(get("store currentUserNr"), std::to_string(c.to));
     tick();
@@ -207,10 +207,10 @@ TEST_F(ControllerTest, OnlyTheLatestOfOverlappingLoadsIsApplied) {
   mark();
   game().nextSlot();  // slot 2: never saved
   game().nextSlot();  // slot 3, before slot 2's read has completed
-  EXPECT_FALSE(root().dataIsLoaded);
+  EXPECT_FALSE(root().dataIsLoaded());
   tick();
-  EXPECT_TRUE(root().dataIsLoaded);
-  EXPECT_EQ(root().currentUserNr, 3);
+  EXPECT_TRUE(root().dataIsLoaded());
+  EXPECT_EQ(root().currentUserNr(), 3);
   EXPECT_EQ(get("info playerName"), "Player 3");
   EXPECT_FALSE(fs::exists(slotFile(2)));  // nothing named or saved under slot 2
   EXPECT_TRUE(fs::exists(slotFile(3)));
@@ -224,7 +224,7 @@ TEST_F(ControllerTest, ABrokenDocumentIsKeptAsideAndTheSlotStartsFromTheDefault)
   startLoaded();
   game().nextSlot();
   tick();
-  EXPECT_TRUE(root().dataIsLoaded);
+  EXPECT_TRUE(root().dataIsLoaded());
   EXPECT_EQ(get("info playerName"), "Player 2");  // the slot plays
   EXPECT_TRUE(game().startScreen()->find("butt_play")->mouseEnabled);
   fs::path aside;
@@ -252,7 +252,7 @@ TEST_F(ControllerTest, ABrokenDocumentThatCannotBeMovedAsideLeavesTheSlotUnloade
   }
   game().nextSlot();
   tick();
-  EXPECT_FALSE(root().dataIsLoaded);
+  EXPECT_FALSE(root().dataIsLoaded());
   EXPECT_TRUE(logged("cannot be moved aside"));
   ok("tap main/start_screen/butt_player_settings");  // no page while the slot is unloaded
   root().saveDataFast();
@@ -267,17 +267,17 @@ TEST_F(ControllerTest, ALoadThatFindsNoFileStillOvertakesTheLoadBeforeIt) {
   game().nextSlot();  // slot 3 has no file and there is no default document
   EXPECT_TRUE(logged("file not exist"));
   runFor(200);
-  EXPECT_FALSE(root().dataIsLoaded);  // slot 2's document is not settled as slot 3's
-  EXPECT_EQ(root().currentUserNr, 3);
+  EXPECT_FALSE(root().dataIsLoaded());  // slot 2's document is not settled as slot 3's
+  EXPECT_EQ(root().currentUserNr(), 3);
   EXPECT_FALSE(fs::exists(slotFile(3)));
 }
 
 TEST_F(ControllerTest, HugeCountersInADocumentAreCutToTheirRange) {
   writeFile(slotFile(1), "<data><info playerName=\"Mia\" hintsUpdated=\"1e30\" hintID=\"-1e30\" /><scenes /></data>");
   startLoaded();
-  ASSERT_TRUE(root().dataIsLoaded);
-  EXPECT_EQ(root().hintsUpdated, std::numeric_limits<int>::max());
-  EXPECT_EQ(root().hintID, std::numeric_limits<int>::min());
+  ASSERT_TRUE(root().dataIsLoaded());
+  EXPECT_EQ(root().hintsUpdated(), std::numeric_limits<int>::max());
+  EXPECT_EQ(root().hintID(), std::numeric_limits<int>::min());
 }
 
 TEST_F(ControllerTest, AFailedSaveKeepsTheOldDocumentAndSaysSo) {
@@ -300,7 +300,7 @@ TEST_F(ControllerTest, AMissingDefaultDocumentLeavesTheSlotUnloaded) {
   game().nextSlot();
   tick(2);
   EXPECT_TRUE(logged("file not exist"));
-  EXPECT_FALSE(root().dataIsLoaded);
+  EXPECT_FALSE(root().dataIsLoaded());
   EXPECT_FALSE(game().startScreen()->find("butt_play")->mouseEnabled);
   EXPECT_FALSE(game().startScreen()->find("butt_player_settings")->mouseEnabled);
   EXPECT_TRUE(game().startScreen()->find("butt_info")->mouseEnabled);
@@ -315,7 +315,7 @@ TEST_F(ControllerTest, AReloadMovesTheSceneHandleToTheNewDocument) {
   root().loadData();
   tick();
   // The old document is gone; the handle is the new one's element of the same scene.
-  EXPECT_EQ(game().currentSceneNode, sceneElement(*root().currentUserDataXML, "1_intro"));
+  EXPECT_EQ(game().currentSceneNode, sceneElement(*root().currentUserDataXML(), "1_intro"));
   Progress(game().currentSceneNode).set(Attr::bug_awakened, 1);
   EXPECT_EQ(get("attr bug_awakened"), "1");
 }

@@ -62,11 +62,11 @@ TEST_F(HardeningTest, ASceneWithoutAnIdIsFollowedAcrossEverySlotChange) {
     tick(2);
     game().previousSlot();
     tick(2);
-    ASSERT_TRUE(root().dataIsLoaded);
+    ASSERT_TRUE(root().dataIsLoaded());
     EXPECT_EQ(get("info playerName"), "Kid");
     // The handle, where there is one, lies in the document now loaded.
     if (game().currentSceneNode) {
-      EXPECT_EQ(game().currentSceneNode.root(), root().currentUserDataXML->root());
+      EXPECT_EQ(game().currentSceneNode.root(), root().currentUserDataXML()->root());
     }
     playAndBack();
     ok("set attr seen 1");
@@ -100,7 +100,7 @@ TEST_F(HardeningTest, ADeepSlotFileIsKeptAsideAndTheSlotPlaysFromTheDefault) {
   startLoaded();
   game().nextSlot();
   tick(2);
-  ASSERT_TRUE(root().dataIsLoaded);
+  ASSERT_TRUE(root().dataIsLoaded());
   EXPECT_EQ(get("info playerName"), "Player 2");
   auto aside = keptAside(2);
   ASSERT_EQ(aside.size(), 1u);
@@ -119,14 +119,14 @@ TEST_F(HardeningTest, NamesThatAreNotXmlNamesAreRefusedAndNeverWritten) {
   game().pauseGame();  // saves
   EXPECT_TRUE(parseSaveDocument(slotText(1)).doc) << slotText(1);
   // A document that somehow holds such a name is not written over a readable slot file.
-  infoElement(*root().currentUserDataXML).append_attribute("a b") = "c";
+  infoElement(*root().currentUserDataXML()).append_attribute("a b") = "c";
   mark();
   root().saveDataFast();
   EXPECT_TRUE(logged("would not load again"));
   EXPECT_TRUE(parseSaveDocument(slotText(1)).doc);
   // The next start finds the slot as it was, not reset.
   ok("set attr keep_me 1");
-  infoElement(*root().currentUserDataXML).remove_attribute("a b");
+  infoElement(*root().currentUserDataXML()).remove_attribute("a b");
   root().saveDataFast();
   startLoaded();
   EXPECT_EQ(get("attr keep_me"), "1");

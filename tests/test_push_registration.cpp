@@ -24,7 +24,7 @@ class PushRegistration : public AppFixture {
   // Ticks until the report has its answer (bounded in real time).
   bool tickUntilAnswered(double maxSeconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-    while (root().webLoader->pending() > 0) {
+    while (root().webLoader()->pending() > 0) {
       if (std::chrono::steady_clock::now() > end) return false;
       tick();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -32,7 +32,7 @@ class PushRegistration : public AppFixture {
     return true;
   }
   std::string expectedTarget(const std::string& encodedId) const {
-    return "/mossglen/register_push_android.php?device=" + root().uniqueID + "&registration=" + encodedId;
+    return "/mossglen/register_push_android.php?device=" + root().uniqueID() + "&registration=" + encodedId;
   }
 };
 
@@ -41,8 +41,8 @@ TEST_F(PushRegistration, AnIdWithAmpersandAndSpaceGoesOutPercentEncodedInOnePut)
   Server server(200);
   startPhone(server);
   ok("app activate");
-  EXPECT_EQ(root().pushClient->registrationRequests(), 1);
-  root().pushClient->completeRegistration("reg&id 1=2");
+  EXPECT_EQ(root().pushClient()->registrationRequests(), 1);
+  root().pushClient()->completeRegistration("reg&id 1=2");
   ASSERT_TRUE(server.waitFor(1));
   ASSERT_TRUE(tickUntilAnswered());
   auto got = server.received();
@@ -56,9 +56,9 @@ TEST_F(PushRegistration, AnIdWithAmpersandAndSpaceGoesOutPercentEncodedInOnePut)
   ok("app activate");
   runFor(500);
   EXPECT_EQ(server.received().size(), 1u);
-  EXPECT_EQ(root().pushClient->registrationRequests(), 1);
+  EXPECT_EQ(root().pushClient()->registrationRequests(), 1);
   // A new id from the push service is reported as it comes.
-  root().pushClient->completeRegistration("reg-2");
+  root().pushClient()->completeRegistration("reg-2");
   ASSERT_TRUE(server.waitFor(2));
   ASSERT_TRUE(tickUntilAnswered());
   EXPECT_EQ(server.received().at(1).target, expectedTarget("reg-2"));
@@ -69,7 +69,7 @@ TEST_F(PushRegistration, AReportTheServerDidNotTakeIsMadeAgainAtTheNextActivatio
   MG_NEEDS_DESKTOP_SERVICES();
   Server server(500);
   startPhone(server);
-  root().pushClient->completeRegistration("reg-42");
+  root().pushClient()->completeRegistration("reg-42");
   ASSERT_TRUE(server.waitFor(1));
   ASSERT_TRUE(tickUntilAnswered());
   EXPECT_EQ(get("store push_registration_reported"), "");
@@ -82,7 +82,7 @@ TEST_F(PushRegistration, AReportTheServerDidNotTakeIsMadeAgainAtTheNextActivatio
   ASSERT_TRUE(tickUntilAnswered());
   EXPECT_EQ(server.received().at(1).target, expectedTarget("reg-42"));
   EXPECT_EQ(get("store push_registration_reported"), "reg-42");
-  EXPECT_EQ(root().pushClient->registrationRequests(), 0);  // it had an id all along
+  EXPECT_EQ(root().pushClient()->registrationRequests(), 0);  // it had an id all along
   ok("app deactivate");
   ok("app activate");
   runFor(500);
@@ -94,8 +94,8 @@ TEST_F(PushRegistration, AServerThatNeverAnswersTimesOutWithoutStallingAFrame) {
   Server server;
   server.setSilent(true);
   startPhone(server);
-  root().webLoader->setTimeouts(200, 600);
-  root().pushClient->completeRegistration("reg-7");
+  root().webLoader()->setTimeouts(200, 600);
+  root().pushClient()->completeRegistration("reg-7");
   ASSERT_TRUE(server.waitFor(1));
   long before = mg::Runtime::instance().tickCount();
   tick(60);  // two seconds of play while the server says nothing
@@ -103,7 +103,7 @@ TEST_F(PushRegistration, AServerThatNeverAnswersTimesOutWithoutStallingAFrame) {
   // Coming back meanwhile sends no second report of the same id.
   ok("app deactivate");
   ok("app activate");
-  EXPECT_EQ(root().webLoader->requests().size(), 1u);
+  EXPECT_EQ(root().webLoader()->requests().size(), 1u);
   ASSERT_TRUE(tickUntilAnswered(5));
   EXPECT_EQ(get("store push_registration_reported"), "");
   EXPECT_TRUE(logged("failed: timed out"));
@@ -136,7 +136,7 @@ std::pair<int, int> pngSize(const std::string& bytes) {
 
 TEST_F(PushRegistration, TheInstallShipsThePushClientsSoundIconAndTenBadges) {
   startLoaded(mg::DeviceProfile::phone());
-  auto& push = *root().pushClient;
+  auto& push = *root().pushClient();
   auto install = [](const std::string& name) { return mg::Files::instance().installPath(name); };
   EXPECT_EQ(push.notificationSound(), "pushres/lb_speak.mp3");
   auto sound = mg::Files::read(install(push.notificationSound()));
@@ -154,7 +154,7 @@ using DeviceId = AppFixture;
 
 TEST_F(DeviceId, TwoFreshStorageFoldersGiveTwoIdsAndOneFolderAlwaysTheSame) {
   startLoaded(mg::DeviceProfile::phone());
-  std::string first = root().uniqueID;
+  std::string first = root().uniqueID();
   EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{64}"))) << first;
   std::string install = get("store install_id");
   EXPECT_TRUE(std::regex_match(install, std::regex("[0-9a-f]{32}"))) << install;
@@ -162,14 +162,14 @@ TEST_F(DeviceId, TwoFreshStorageFoldersGiveTwoIdsAndOneFolderAlwaysTheSame) {
 
   mg::Runtime::instance().reset();
   startLoaded(mg::DeviceProfile::phone());  // the same folder again
-  EXPECT_EQ(root().uniqueID, first);
+  EXPECT_EQ(root().uniqueID(), first);
 
   fs::path other = storage_.string() + "-other";
   fs::remove_all(other);
   std::swap(storage_, other);
   mg::Runtime::instance().reset();
   startLoaded(mg::DeviceProfile::phone());  // a fresh folder, the same seed and clock
-  std::string second = root().uniqueID;
+  std::string second = root().uniqueID();
   std::swap(storage_, other);
   fs::remove_all(other);
   EXPECT_NE(second, first);
@@ -177,7 +177,7 @@ TEST_F(DeviceId, TwoFreshStorageFoldersGiveTwoIdsAndOneFolderAlwaysTheSame) {
   mg::Runtime::instance().reset();
   settings_ = {{"device_id_salt", "fern"}};
   startLoaded(mg::DeviceProfile::phone());
-  EXPECT_NE(root().uniqueID, first);  // the salt is part of it
+  EXPECT_NE(root().uniqueID(), first);  // the salt is part of it
   EXPECT_EQ(get("store install_id"), install);
 }
 

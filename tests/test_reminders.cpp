@@ -233,7 +233,7 @@ TEST_F(Absence, LeavingBeforeTheFirstDocumentHasLoadedSchedulesNothingButWritesT
   l.device = "phone";
   launch(l);
   auto& r = root();
-  r.currentUserDataXML.reset();  // as before the first load completes
+  r.dropDocument();  // as before the first load completes
   r.engagement().setLocalNotifications();
   EXPECT_EQ(get("notifications"), "");
   EXPECT_EQ(get("store local_notifications_user"), "1");

@@ -2,7 +2,7 @@
 // poses set the wings and jaws, the legs step in turn, and the eating jaws bite again at random.
 #include <gtest/gtest.h>
 
-#include "chapter1/frame/register_chapter.h"
+#include "chapter1/register_chapter.h"
 #include "chapter1/opening/stag_beetle.h"
 #include "platform/debug_log.h"
 #include "platform/library.h"

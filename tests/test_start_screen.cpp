@@ -194,7 +194,7 @@ TEST_F(StartScreenTest, QuickTapsOnTheRightArrowSlideTheNamesOneMoveAfterAnother
   EXPECT_EQ(nameClip(3).x, 0);
   EXPECT_EQ(nameClip(2).x, -w);
   EXPECT_EQ(nameClip(4).x, w);
-  EXPECT_EQ(root().currentUserNr, 3);
+  EXPECT_EQ(root().currentUserNr(), 3);
   EXPECT_EQ(get("info playerName"), "Player 3");
   EXPECT_EQ(get("text " + std::string(kNames) + "3"), "Player 3");
 }
@@ -203,7 +203,7 @@ TEST_F(StartScreenTest, TheLeftArrowSlidesTheRowTheOtherWay) {
   startLoaded();
   const double w = game().txt_w;
   ok("tap main/start_screen/butt_player_left");
-  EXPECT_EQ(root().currentUserNr, 4);
+  EXPECT_EQ(root().currentUserNr(), 4);
   EXPECT_LT(nameClip(4).x, 0);  // came in from the left
   EXPECT_GT(nameClip(4).x, -w);
   runFor(400);

@@ -38,7 +38,7 @@ TEST_F(WindowClocksTest, TheProbeCountsDrawnFramesAgainstRealTime) {
     frames += c.drawn;
     real += c.realMs;
     tick(91);  // the ticks alone count 30 a second
-    EXPECT_EQ(root().FPS, c.fps);
+    EXPECT_EQ(root().FPS(), c.fps);
     EXPECT_EQ(lowered, c.lowered ? 1 : 0);
   }
 }

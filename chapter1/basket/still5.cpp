@@ -2,7 +2,7 @@
 
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/frame/layer_main.h"
-#include "chapter1/machines/machine_rules.h"
+#include "chapter1/frame/machine_state.h"
 #include "chapter1/tools/boruze_levitate.h"
 #include "platform/library.h"
 #include "platform/runtime.h"

@@ -1,8 +1,8 @@
 #include "chapter1/frame/scene1_intro.h"
 
-#include "app/application_root.h"
 #include "app/progress.h"
 #include "app/save_document.h"
+#include "app/session.h"
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/chapter_sounds.h"
@@ -75,7 +75,7 @@ void Scene1Intro::startScene() {
   auto places = barPlaces(scaleY, mg::Runtime::instance().stageSize().y);
   if (menu) menu->y = places.lbMenuY;
   if (top) top->y = places.topMenuY;
-  if (loaderMainReff && menu) loaderMainReff->menuFunctionTarget = mg::NodeRef(menu);
+  if (loaderMainReff && menu) loaderMainReff->setMenuFunctionTarget(mg::NodeRef(menu));
   if (menu) menu->buildMenu();
 }
 

@@ -5,13 +5,11 @@
 #pragma once
 #include <algorithm>
 
+#include "chapter1/frame/machine_state.h"
+
 namespace mossglen::machines {
 
-// The catapult panel's holes, each true when a flag stands in it.
-struct PanelFlags {
-  bool d1 = false, d2 = false, d3 = false;  // direction holes 1, 2, 3
-  bool p1 = false, p2 = false;              // power holes p1, p2
-};
+// PanelFlags, the catapult board's flags, is in chapter1/frame/machine_state.h.
 
 struct Aim {
   int direction;  // 1 the karate beetle, 2 the crane, 3 the stump
@@ -80,19 +78,8 @@ constexpr bool beetleInReach(int craneFrame, int cargoFrame, bool beetleAtStump)
 
 // --- the crane -----------------------------------------------------------------------------
 
-// The crane's frame for a saved position: 1 hangs low (frame 200), 2 half-way (55), 3 high (1).
-// Anything else shows frame 1.
-constexpr int craneFrameFor(int position) {
-  switch (position) {
-    case 1: return 200;
-    case 2: return 55;
-    case 3: return 1;
-  }
-  return 1;
-}
-
-// The saved load: 0 or missing counts as 1 (the bananas); values beyond 1..5 count as 1 too.
-constexpr int cargoOf(int saved) { return saved >= 1 && saved <= 5 ? saved : 1; }
+// craneFrameFor (the crane's frame for a saved position) and cargoOf (the saved load) are in
+// chapter1/frame/machine_state.h.
 
 // The load hung after `load`: 1, 2, 3, 4 (the gear), 1 ... until the gear is taken, then 1, 2, 3,
 // 1 ...; the empty hook (5) is followed by the bananas.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chapter1/machines/machine_rules.h"
+#include "chapter1/frame/machine_state.h"
 
 namespace mossglen {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/application_root.h"
 #include "app/progress.h"
+#include "app/session.h"
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/layer_motion.h"
 #include "chapter1/frame/scene1_intro.h"

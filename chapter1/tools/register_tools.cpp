@@ -3,9 +3,13 @@
 #include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/boruze_levitate.h"
 #include "chapter1/tools/dandelions.h"
+#include "chapter1/tools/hints_box.h"
 #include "chapter1/tools/ladybug_pose.h"
+#include "chapter1/tools/lb_menu.h"
 #include "chapter1/tools/lb_say.h"
+#include "chapter1/tools/top_menu.h"
 #include "chapter1/tools/well_done.h"
+#include "menus/settings_menu.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -20,6 +24,11 @@ void registerToolClasses() {
   lib.registerClass<Piene3Big>(Piene3Big::kClassName);
   lib.registerClass<PieneJump>(PieneJump::kClassName);
   lib.registerClass<WellDone>(WellDone::kClassName);
+  lib.registerClass<LbMenu>(LbMenu::kClassName);
+  lib.registerClass<TopMenu>(TopMenu::kClassName);
+  lib.registerClass<HintsBox>(HintsBox::kClassName);
+  lib.registerClass<HintsBoxBgAnim>(HintsBoxBgAnim::kClassName);
+  lib.registerClass<ButtWhite>(kHintButtonClass);
   registerLadybugPose();
 }
 

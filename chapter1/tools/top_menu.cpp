@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/application_root.h"
 #include "app/progress.h"
 #include "app/save_document.h"
+#include "app/session.h"
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/scene1_intro.h"
 #include "chapter1/tools/hint_allowance.h"

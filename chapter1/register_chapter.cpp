@@ -1,5 +1,5 @@
 // The chapter's composition: every clip class of chapter 1 by the name its clip file bears.
-#include "chapter1/frame/register_chapter.h"
+#include "chapter1/register_chapter.h"
 
 #include "chapter1/basket/register_basket.h"
 #include "chapter1/frame/chapter_automation.h"
@@ -13,11 +13,7 @@
 #include "chapter1/frame/scene1_intro.h"
 #include "chapter1/machines/register_machines.h"
 #include "chapter1/opening/register_opening.h"
-#include "chapter1/tools/hints_box.h"
-#include "chapter1/tools/lb_menu.h"
 #include "chapter1/tools/register_tools.h"
-#include "chapter1/tools/top_menu.h"
-#include "menus/settings_menu.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -28,11 +24,6 @@ void registerChapterClasses() {
   lib.registerClass<ChapterRoot>(ChapterRoot::kClassName);
   lib.registerClass<LayerBg>(LayerBg::kClassName);
   lib.registerClass<LayerMain>(LayerMain::kClassName);
-  lib.registerClass<LbMenu>(LbMenu::kClassName);
-  lib.registerClass<TopMenu>(TopMenu::kClassName);
-  lib.registerClass<HintsBox>(HintsBox::kClassName);
-  lib.registerClass<HintsBoxBgAnim>(HintsBoxBgAnim::kClassName);
-  lib.registerClass<ButtWhite>(kHintButtonClass);
   lib.registerClass<ClickRing>(ClickRing::kClassName);
   lib.registerClass<Pukeliai>(Pukeliai::kClassName);
   lib.registerClass<Pukelis>(Pukelis::kClassName);
