@@ -3,11 +3,13 @@
 #include <array>
 
 #include "app/save_document.h"
+#include "chapter1/basket/voras_mc1.h"
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/tools/arrow_butt.h"
 #include "chapter1/tools/boruze_levitate.h"
 #include "chapter1/tools/lb_say.h"
+#include "chapter1/tools/window_cue.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -73,6 +75,17 @@ void KrepsysInside::still() {
   if (!p.done(Attr::spider_scene2)) {
     arm("spider_butt1", &KrepsysInside::spider_butt1Click);
     arm("spider_butt2", &KrepsysInside::spider_butt2Click);
+    // While the scare works, rings pulse on the rolling spider's back.
+    mg::NodeRef room(this);
+    WindowCue::attach(*this, "scare_cue", "tap_now_ring", [room]() -> std::optional<mg::Point> {
+      auto* r = room.as<KrepsysInside>();
+      mg::Clip* spider = r ? r->part("spider_mc1") : nullptr;
+      mg::Node* button = r ? r->child("spider_butt2") : nullptr;
+      if (!spider || !button || !button->visible || r->currentLabel() != "still" ||
+          !VorasMc1::scareWorks(spider->currentFrame()))
+        return std::nullopt;
+      return WindowCue::centreIn(*r, spider->find("spider/kunas"));
+    });
   } else {
     hideButton("spider_butt1");
     hideButton("spider_butt2");
@@ -144,7 +157,7 @@ void KrepsysInside::spider_butt2Click() {
   if (spider->frameLabel() == "still") {
     gotoAndStop("hide");
     spider->gotoAndPlay("scene2");
-  } else if (f >= 1100 && f <= 1230) {
+  } else if (VorasMc1::scareWorks(f)) {
     gotoAndStop("hide");
     if (mg::Clip* scare = part("spider_mc2")) scare->play();
   } else {

@@ -4,6 +4,7 @@
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/machine_state.h"
 #include "chapter1/tools/boruze_levitate.h"
+#include "chapter1/tools/window_cue.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
 
@@ -76,6 +77,17 @@ void Still5::onStill() {
     stand->gotoAndStop(1);
     stand->vabalas = false;
     armClick(stand->child("apple_butt"), this, &Still5::apple_buttClick);
+    // While the startled beetle is away, rings pulse on its apple: now it can be taken.
+    mg::NodeRef here(this);
+    WindowCue::attach(*this, "take_cue", "tap_now_ring", [here]() -> std::optional<mg::Point> {
+      auto* loc = here.as<Still5>();
+      auto* beetle = loc ? loc->childAs<Still5ElniavabalisMc>("vabalas") : nullptr;
+      mg::Node* apple = loc ? loc->find("apple_stand/apple_butt") : nullptr;
+      if (!beetle || !apple || loc->currentLabel() != "still" || !loc->progress().done(Attr::still5_elniavabalis) ||
+          !Still5ElniavabalisMc::away(beetle->currentFrame()))
+        return std::nullopt;
+      return WindowCue::centreIn(*loc, apple);
+    });
   } else {
     stand->visible = false;
   }
@@ -85,7 +97,7 @@ void Still5::apple_buttClick() {
   auto* beetle = childAs<Still5ElniavabalisMc>("vabalas");
   const bool beetleHere = progress().done(Attr::still5_elniavabalis);
   const int f = beetle ? beetle->currentFrame() : 1;
-  if (beetleHere && (f < Still5ElniavabalisMc::kAwayFrom || f > Still5ElniavabalisMc::kAwayTo)) {
+  if (beetleHere && !Still5ElniavabalisMc::away(f)) {
     // The beetle guards its apple: the ladybug is only frightened.
     if (auto* lb = avatar()) lb->say("ev");
   } else {

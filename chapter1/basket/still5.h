@@ -29,6 +29,7 @@ class Still5ElniavabalisMc : public ChapterClip {
   static constexpr const char* kClassName = "still5_elniavabalis_mc";
   // The frames in which the startled beetle is out of reach, so the apple can be taken.
   static constexpr int kAwayFrom = 678, kAwayTo = 750;
+  static constexpr bool away(int frame) { return frame >= kAwayFrom && frame <= kAwayTo; }
   Still5ElniavabalisMc();
 
   bool evNervous = false;

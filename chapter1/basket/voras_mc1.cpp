@@ -59,6 +59,7 @@ VorasMc1::VorasMc1() {
   cue(215,  [this] { pose("priekis_fly_end"); });
   cue(274,  roomStill);
   cue(275,  [this] { st2 = 0; });
+  cue(kLoopStart, [this] { spiderPose(catchWaits(st2) ? "wait" : "still"); });
   cue(kLoopEnd, [this] {
     if (st2 < kLoopPasses) { ++st2; gotoAndPlay("still2"); }
   });
@@ -158,7 +159,7 @@ class MusesMc1 : public ChapterClip {
     cue(116, [this] { pose("l_fly"); });
     cue(125, [this, idle] { if (auto* m = idle()) m->musesHide(); takeOver(); });
     cue(148, [this] { sound(Snd::lb_fly_out, 1, kDup); });
-    cue(165, [this, spider] {
+    cue(VorasMc1::kCatchTestFrame, [this, spider] {
       mg::Clip* s = spider();
       int f = s ? s->currentFrame() : 0;
       if (f >= VorasMc1::kCatchFirst && f <= VorasMc1::kCatchLast) {
@@ -283,6 +284,8 @@ void registerVorasMc1() {
   lib.registerClass<MusesMc1>(MusesMc1::kClassName);
   lib.registerClass<VorasMc2>(VorasMc2::kClassName);
   lib.registerClass<SpiderKojosOf<K::Stop>>("spider_kojos_stop");
+  // The waiting legs: stopped like the standing ones; their clip taps the front foot itself.
+  lib.registerClass<SpiderKojosOf<K::Stop>>("spider_kojos_wait");
   lib.registerClass<SpiderKojosOf<K::Go>>("spider_kojos_go");
   lib.registerClass<SpiderKojosOf<K::Scary>>("spider_kojos_scary");
   lib.registerClass<SpiderKojosOf<K::Roll>>("spider_kojos_roll");

@@ -2,6 +2,7 @@
 
 #include "app/progress.h"
 #include "chapter1/tools/dandelions.h"
+#include "chapter1/tools/window_cue.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
 
@@ -11,6 +12,32 @@ using machines::Stone;
 
 namespace {
 constexpr int kWaitEnd = 552;  // the last frame of the waiting stretch
+// The stone's coming is shown from this frame of the wait (1.5 s before the shot) until it flies
+// in: a child sees it in time to raise or lower the dandelion it must meet.
+constexpr int kAnnounceFrom = kWaitEnd - 45;
+constexpr int kStartFrame = 2;  // "start": the shot, then the delay before the flight
+
+struct StoneEntry {
+  const char* flight;  // the flight label
+  double x, y;         // where its sign stands: the edge the stone comes in from, in the play band
+  double rotation;     // the sign faces the stone's way in (0: it comes from the left)
+};
+// clang-format off
+constexpr StoneEntry kEntries[] = {
+  // flight   x     y    rotation
+  {"s1p1",    80,   200,   0},   // low from the left (over the left arrow)
+  {"s1p2",    80,   190,   0},   // high from the left
+  {"s2p1",    330,  195,  60},   // down from above
+  {"s2p2",    80,   215,   0},   // from the left (over the left arrow)
+  {"s3p2",    80,   420, -35},   // up from the bottom left
+};
+// clang-format on
+
+const StoneEntry* entryOf(const std::string& flight) {
+  for (const auto& e : kEntries)
+    if (flight == e.flight) return &e;
+  return nullptr;
+}
 }  // namespace
 
 // --- the cycle, the same in every stone clip ------------------------------------------------
@@ -23,6 +50,17 @@ StoneClip::StoneClip(Stone which) : which_(which) {
     stop();
     // Without the gear the catapult is still: this visit hears no shot at all.
     if (!progress().done(Attr::gear)) return;
+    if (mg::Node* place = parent()) {
+      mg::NodeRef self(this);
+      WindowCue::attach(*place, "stone_cue", "stone_coming", [self]() -> std::optional<mg::Point> {
+        auto* stone = self.as<StoneClip>();
+        const auto flight = stone ? stone->comingFlight() : std::nullopt;
+        const StoneEntry* e = flight ? entryOf(*flight) : nullptr;
+        if (!e) return std::nullopt;
+        if (mg::Node* sign = stone->parent() ? stone->parent()->find("stone_cue/look") : nullptr) sign->rotation = e->rotation;
+        return mg::Point{e->x, e->y};
+      });
+    }
     gotoAndPlay(machines::firstWaitFrame(mg::Runtime::instance().random()));
   });
   cue(kWaitEnd, [this] { gotoAndStop("start"); });
@@ -43,6 +81,14 @@ void StoneClip::atStart() {
 }
 
 void StoneClip::gotoPlay(const std::string& label) { gotoAndPlay(label); }
+
+std::optional<std::string> StoneClip::comingFlight() const {
+  const int f = currentFrame();
+  if (!((f >= kAnnounceFrom && f <= kWaitEnd) || f == kStartFrame)) return std::nullopt;
+  const machines::PanelFlags fl = flags();
+  if (!machines::stoneComes(which_, fl)) return std::nullopt;
+  return std::string(machines::flightLabel(which_, fl));
+}
 
 machines::PanelFlags StoneClip::flags() const {
   const Progress p = progress();

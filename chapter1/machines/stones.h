@@ -5,6 +5,7 @@
 // the dandelions `piene_st8_1` and `piene_st8_2` (siblings) by their height at one frame and is
 // deflected by one that stands in its way; it strikes the stag beetle, or lands by the karate beetle.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "chapter1/frame/chapter_clip.h"
@@ -18,6 +19,9 @@ class StoneClip : public ChapterClip {
   void gotoPlay(const std::string& label);
   // The height (shown frame) of a sibling dandelion; 0 when the location does not show it.
   int dandelionHeight(const char* name) const;
+  // The flight on its way here while its coming is shown (the sign `stone_cue` of the place):
+  // from 1.5 s before the shot until the stone flies in, when the panel's flags aim here.
+  std::optional<std::string> comingFlight() const;
 
  protected:
   explicit StoneClip(machines::Stone which);
