@@ -5,7 +5,8 @@
 # Usage: tools/install-deps.sh [GROUP...]     (no group: build measure look web)
 #   build    building and testing: compilers, the libraries, the test and benchmark frameworks,
 #            the notification daemon the desktop-notification tests talk to, fonts
-#   measure  what the tests measure sounds with (sox and its mp3 reading)
+#   measure  what the tests measure sounds with (sox and its mp3 reading, ffmpeg's loudness
+#            meter for tools/measure-sounds, lame for its test's own files)
 #   look     playing and looking in a real window: Xvfb, xdotool, xwd, ImageMagick
 #   web      the browser build and its test: emscripten, a headless chromium, node
 #   sound    making the sounds (only tools/make-sounds.sh needs these)
@@ -20,7 +21,7 @@ group_packages() {
         libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
         libpugixml-dev libcurl4-openssl-dev libgtest-dev libbenchmark-dev \
         libnotify-dev dbus-daemon dbus-bin dunst fonts-dejavu-core python3 ;;
-    measure) echo sox libsox-fmt-mp3 ;;
+    measure) echo sox libsox-fmt-mp3 ffmpeg lame ;;
     look) echo xvfb xauth xdotool x11-apps imagemagick ;;
     web) echo emscripten dpkg-dev chromium nodejs npm ;;
     sound)

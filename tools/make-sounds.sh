@@ -10,14 +10,15 @@
 # start: every periodic part completes a whole number of cycles within the loop,
 # and every note or event ends (faded to silence) before the loop length.
 #
-# Usage: tools/make-sounds.sh            (from any directory)
+# Usage: tools/make-sounds.sh [FOLDER]   (from any directory; FOLDER instead of
+#                                        data/sounds, for comparing)
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROOT=$PWD
-DEST=$ROOT/data/sounds
+DEST=${1:-$ROOT/data/sounds}
 
-for tool in sox espeak-ng lame awk; do
+for tool in sox espeak-ng lame awk ffmpeg python3 abc2midi fluidsynth; do
   command -v "$tool" >/dev/null || { echo "make-sounds: '$tool' is missing (see tools/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -30,6 +31,14 @@ R=44100          # sample rate of every intermediate and final file
 BR_FX=56         # kbit/s for effects and voices (the least that still leaves
                  # room in the first frame for lame's gapless length tag)
 BR_MUSIC=64      # kbit/s for the two long music loops
+# The General MIDI soundfont that plays the music (MIT and CC0 licensed; Debian
+# package musescore-general-soundfont-small). Used at build time only.
+SOUNDFONT=${SOUNDFONT:-/usr/share/sounds/sf3/MuseScore_General_Lite.sf3}
+[ -f "$SOUNDFONT" ] || { echo "make-sounds: no soundfont at $SOUNDFONT (see tools/install-deps.sh)" >&2; exit 1; }
+CLASSES=$ROOT/tools/sound-classes.txt   # each sound's class and loudness target
+MEASURE=$ROOT/tools/measure-sounds
+CEILING=-1.6     # dBTP before encoding; the encoder adds a few tenths, and
+                 # every file must stay at -1 dBTP or under
 
 # ---------------------------------------------------------------- helpers ---
 
@@ -110,6 +119,16 @@ whoosh() {
   fx "$W/whoosh_l.wav" "$o" "$@"
 }
 
+# knock OUT LENGTH F: the mid-range body of a knock or a thud: a tone falling
+# from F, an inharmonic partial and a short burst of noise, all between 250 Hz
+# and 3 kHz. A thump of sub-bass alone vanishes on a phone's or a tablet's
+# speaker, which plays little under 300-400 Hz; this layer is what is heard there.
+knock() {
+  local o=$1 len=$2 f=$3
+  genc 3 "$o" synth "$len" sine "$f:$(mul "$f" 0.7)" sine "$(mul "$f" 2.3):$(mul "$f" 1.7)" pinknoise \
+    remix 1v0.6,2v0.25,3v0.35 sinc 250-3000 fade h 0.001 -0 "$len"
+}
+
 # wings IN OUT RATE [PHASE]: IN pulsed fully on and off RATE times a second
 # (a wing beat). The pulse is silent at the start, so when RATE x length is
 # whole the result starts and ends in silence and loops without a seam.
@@ -127,14 +146,25 @@ room() {
 # trim_silence IN OUT: IN without the silence before and after it.
 trim_silence() { sx "$1" -b 24 "$2" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse; }
 
-# say OUT TEXT CENTS TEMPO [ESPEAK OPTIONS]: a short cute voice line: espeak-ng
-# speaks, the silence around it is cut, pitch goes up by CENTS, speed by
-# TEMPO, and a little room is added.
+# The critters speak with the project's own espeak-ng voice (tools/voices/
+# mossglen): espeak-ng finds a voice only inside its data folder, so a copy
+# of the installed one, made of links, gets the voice added to it.
+ESPEAK_DATA=$(espeak-ng --version | sed -n 's/.*Data at: *//p')
+[ -d "$ESPEAK_DATA" ] || { echo "make-sounds: espeak-ng names no data folder" >&2; exit 1; }
+cp -rs "$ESPEAK_DATA" "$W/espeak-ng-data"
+cp "$ROOT/tools/voices/mossglen" "$W/espeak-ng-data/voices/!v/mossglen"
+
+# say OUT TEXT CENTS TEMPO [ESPEAK OPTIONS]: a short voice line: espeak-ng
+# speaks with the critters' voice, the silence around it is cut, pitch goes
+# up by CENTS (a little: more would move every formant up and turn the voice
+# shrill), speed by TEMPO, the few sibilants left above 5 kHz are softened
+# and a little room is added.
 say() {
   local o=$1 text=$2 cents=$3 tempo=$4; shift 4
-  espeak-ng -v en-us+f3 -p 90 -s 150 "$@" -w "$W/say_raw.wav" "$text"
+  espeak-ng --path="$W" -v en-us+mossglen -s 150 "$@" -w "$W/say_raw.wav" "$text"
   trim_silence "$W/say_raw.wav" "$W/say_cut.wav"
-  sx "$W/say_cut.wav" -r $R -c 1 -b 24 "$W/say_hi.wav" highpass 100 pitch "$cents" tempo -s "$tempo" fade q 0.005 -0 0.02
+  sx "$W/say_cut.wav" -r $R -c 1 -b 24 "$W/say_hi.wav" highpass 100 pitch "$cents" tempo -s "$tempo" \
+    lowpass 5000 fade q 0.005 -0 0.02
   room "$W/say_hi.wav" "$o" 20 0.2
 }
 
@@ -168,17 +198,106 @@ rotate() {
   sx "$W/rot_tail.wav" "$W/rot_head.wav" -b 24 "$2"
 }
 
-# fin NAME SRC [BITRATE [LIFT]]: normalise and encode to the final mp3. LIFT
-# dB more for sounds made of sharp clicks and hits, whose few peaks would
-# otherwise set their level: the peaks are softly limited instead.
+# loopfx IN OUT EFFECTS...: EFFECTS applied to the loop IN as if it repeated
+# for ever: to three passes of it, keeping the middle one, so a filter's
+# memory runs over the seam the way it does when the loop plays.
+loopfx() {
+  local i=$1 o=$2 n; shift 2; n=$(samples "$i")
+  sx "$i" "$i" "$i" -b 24 "$W/loopfx.wav" "$@"
+  sx "$W/loopfx.wav" -b 24 "$o" trim "${n}s" "${n}s"
+}
+
+# class_of NAME: the sound's class in tools/sound-classes.txt; target CLASS:
+# its "MEASURE TARGET" (momentary or integrated loudness, LUFS).
+class_of() { awk -v n="$1" '$1 == n && NF == 2 { print $2 }' "$CLASSES"; }
+target() { awk -v c="$1" '$1 == "class" && $2 == c { print $3, $4 }' "$CLASSES"; }
+
+# fin NAME SRC [BITRATE [LIFT]]: level to its class's loudness and encode to
+# the final mp3. A 20 Hz high-pass first takes off any offset (around the
+# seam, for loops). LIFT dB more for sounds made of sharp clicks and hits,
+# whose few peaks would otherwise keep them from their loudness under the
+# true-peak ceiling: the peaks are softly limited instead. The level is
+# measured as tools/measure-sounds measures it; the encoded file is measured
+# again and brought down if the encoder took its true peak over the ceiling.
 fin() {
-  local n=$1 src=$2 br=${3:-$BR_FX} lift=${4:-0}
+  local n=$1 src=$2 br=${3:-$BR_FX} lift=${4:-0} cls measure want got peak g
+  cls=$(class_of "$n")
+  [ -n "$cls" ] || { echo "make-sounds: $n has no class in ${CLASSES#"$ROOT"/}" >&2; exit 1; }
+  read -r measure want < <(target "$cls")
+  case $cls in
+    music|ambience) loopfx "$src" "$W/hp_$n.wav" highpass 20 ;;
+    *) fx "$src" "$W/hp_$n.wav" highpass 20 ;;
+  esac
+  src=$W/hp_$n.wav
   if [ "$lift" != 0 ]; then
     sox -R -D -V1 "$src" -b 24 "$W/lift_$n.wav" gain -n 0 gain -l "$lift"
     src=$W/lift_$n.wav
   fi
-  sox -R -D -V1 "$src" -r $R -c 1 -b 16 "$W/final_$n.wav" norm -3
-  lame --quiet -m m --cbr -b "$br" --resample 44.1 "$W/final_$n.wav" "$W/mp3/$n.mp3"
+  read -r got peak < <("$MEASURE" --level "$src" "$measure")
+  g=$(awk -v w="$want" -v l="$got" -v p="$peak" -v c="$CEILING" 'BEGIN {
+    g = w - l; if (p + g > c) { g = c - p }; printf "%.2f", g }')
+  if awk -v w="$want" -v l="$got" -v g="$g" 'BEGIN { exit !(l + g < w - 0.5) }'; then
+    echo "make-sounds: $n reaches only $(awk -v l="$got" -v g="$g" 'BEGIN { printf "%.1f", l + g }') of $want LUFS under the peak ceiling" >&2
+  fi
+  # The encoded file is measured again: over -1.2 dBTP (the ceiling less a
+  # margin) it is brought down; off its target by more than 0.2 LU it is
+  # brought up (as far as the peak leaves room) or down, and encoded again.
+  # The encoder's true peak wavers with the gain by a few tenths; when the last
+  # try went over, the best one under the ceiling is encoded once more.
+  local k d good='' over=''
+  for k in 1 2 3 4 5; do
+    encode "$n" "$src" "$g" "$br"
+    read -r got peak < <("$MEASURE" --level "$W/mp3/$n.mp3" "$measure")
+    over=1
+    if awk -v p="$peak" 'BEGIN { exit !(p <= -1.2) }'; then good=$g; over=; fi
+    d=$(awk -v w="$want" -v l="$got" -v p="$peak" 'BEGIN {
+      if (p > -1.2) d = -1.5 - p
+      else { d = w - l; if (d > -1.5 - p) d = -1.5 - p; if (d > -0.2 && d < 0.2) d = 0 }
+      printf "%.2f", d }')
+    [ -z "${DEBUG:-}" ] || echo "fin $n: pass $k gain $g: $got LUFS, $peak dBTP; next $d" >&2
+    case $d in 0.00|-0.00) break ;; esac
+    g=$(awk -v g="$g" -v d="$d" 'BEGIN { printf "%.2f", g + d }')
+  done
+  if [ -n "$over" ] && [ -n "$good" ]; then encode "$n" "$src" "$good" "$br"; fi
+}
+
+# encode NAME SRC GAIN BITRATE: the mp3 of SRC with GAIN dB.
+encode() {
+  sox -R -D -V1 "$2" -r $R -c 1 -b 16 "$W/final_$1.wav" gain "$3"
+  lame --quiet -m m --cbr -b "$4" --resample 44.1 "$W/final_$1.wav" "$W/mp3/$1.mp3"
+}
+
+# render OUT NAME SECONDS: the music written in tools/music/NAME.abc, played
+# by fluidsynth with a General MIDI soundfont, as a loop of exactly SECONDS at
+# 44.1 kHz mono. The tune repeats once in its notation: the second pass holds
+# the ringing ends of the first, so it is the loop. fluidsynth renders at 48
+# kHz, where a loop whose length is a whole number of 1/150 s is a whole
+# number of its 64-sample blocks (so both passes are played alike, sample for
+# sample) and of 160-sample steps (so 44.1 kHz gets a whole number of samples
+# too). Its reverb and chorus are off: their slow modulation differs from one
+# pass to the next; sox adds the room afterwards, around the seam. The pass is
+# resampled as three copies in a row, keeping the middle: no seam at the ends.
+render() {
+  local o=$1 name=$2 secs=$3 n48 n44 diff
+  n48=$(awk -v s="$secs" 'BEGIN { printf "%d", s * 48000 + 0.5 }')
+  [ $(( n48 % 320 )) -eq 0 ] || { echo "make-sounds: $name: $secs s is no whole number of 1/150 s" >&2; exit 1; }
+  n44=$(( n48 * 147 / 160 ))
+  local log; log=$(abc2midi "$ROOT/tools/music/$name.abc" -o "$W/$name.mid" 2>&1)
+  if grep -qi "warning\|error" <<<"$log"; then echo "make-sounds: $name.abc: $log" >&2; exit 1; fi
+  fluidsynth -n -i -q -C 0 -R 0 -r 48000 -O float -T wav -F "$W/$name.48.wav" "$SOUNDFONT" "$W/$name.mid" >/dev/null
+  sox -D -V1 "$W/$name.48.wav" -b 24 "$W/$name.p1.wav" remix - trim 0 "${n48}s"
+  sox -D -V1 "$W/$name.48.wav" -b 24 "$W/$name.p2.wav" remix - trim "${n48}s" "${n48}s"
+  [ "$(samples "$W/$name.p2.wav")" -eq "$n48" ] || { echo "make-sounds: $name.abc is shorter than two passes of $secs s" >&2; exit 1; }
+  # After the first bars (where only the second pass has the ringing ends of
+  # the one before) the two passes must be the same: else the notation's
+  # repeat is off, or something in the synthesiser drifts.
+  sox -D -V1 -m -v 1 "$W/$name.p2.wav" -v -1 "$W/$name.p1.wav" -b 24 "$W/$name.d.wav" trim 4
+  diff=$(sox -V1 "$W/$name.d.wav" -n stats 2>&1 | awk '/RMS lev dB/ { print $4 }')
+  if [ "$diff" != -inf ] && awk -v d="$diff" 'BEGIN { exit !(d > -90) }'; then
+    echo "make-sounds: $name: the two passes differ ($diff dB RMS): not a loop" >&2; exit 1
+  fi
+  sox -D -V1 "$W/$name.p2.wav" "$W/$name.p2.wav" "$W/$name.p2.wav" -b 24 "$W/$name.3.wav" gain -n -3 rate -v $R
+  sox -D -V1 "$W/$name.3.wav" -b 24 "$o" trim "${n44}s" "${n44}s"
 }
 
 # ------------------------------------------------------ instrument voices ---
@@ -208,60 +327,6 @@ v_bell() {
   # shellcheck disable=SC2046
   genc 3 "$1" synth "${n}s" sine "$f" sine "$(mul "$f" 2.76)" sine "$(mul "$f" 5.4)" \
     remix 1v0.6,2v0.25,3v0.08 $(ring_env "$2" $n 0.002)
-}
-
-# Plucked string, warm, decaying within 1.2 s.
-v_pluck() {
-  local f n=52920; f=$(hz "$3")
-  # shellcheck disable=SC2046
-  gen "$1" synth "${n}s" pluck "$f" lowpass 2500 $(ring_env "$2" $n 0.004)
-}
-
-# Bright pluck with a square octave: the karate riff.
-v_koto() {
-  local f n=30870; f=$(hz "$3")
-  # shellcheck disable=SC2046
-  genc 2 "$1" synth "${n}s" pluck "$f" square "$(mul "$f" 2)" remix 1v0.8,2v0.08 \
-    sinc -3500 $(ring_env "$2" $n 0.002)
-}
-
-# Bass: a round sine with a little triangle.
-v_bass() {
-  local f; f=$(hz "$3")
-  genc 2 "$1" synth "$2s" sine "$f" triangle "$(mul "$f" 2)" remix 1v0.8,2v0.12 \
-    fade h 0.01 -0 "$(awk -v l="$2" 'BEGIN { printf "%d", l * 0.8 }')s"
-}
-
-# Pad chord: NOTE is "C4-E4-G4"; slow swell in and out over the whole length.
-v_pad() {
-  local o=$1 len=$2 note i=0 ins=()
-  for note in ${3//-/ }; do
-    i=$((i + 1))
-    genc 2 "$o.n$i.wav" synth "${len}s" triangle "$(hz "$note")" sine "$(mul "$(hz "$note")" 1.003)" remix 1v0.5,2v0.5
-    ins+=(-v 0.3 "$o.n$i.wav")
-  done
-  mix "$o" "${ins[@]}" -- lowpass 1400 \
-    fade h 0.6 -0 "$(awk -v l="$len" 'BEGIN { printf "%d", l * 0.45 }')s"
-  rm -f "$o".n*.wav
-}
-
-# Percussion of the karate riff: B boom drum, S snap, W woodblock, G gong.
-v_drum() {
-  local o=$1 len=$2 d
-  case $3 in
-    B) d=$(imin "$len" 15435)
-       genc 2 "$o" synth "${d}s" sine 160:48 brownnoise remix 1v0.9,2v0.3 lowpass 1200 \
-         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
-    S) d=$(imin "$len" 6615)
-       genc 2 "$o" synth "${d}s" whitenoise sine 330:180 remix 1v0.7,2v0.4 bandpass 1800 1.2q \
-         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
-    W) d=$(imin "$len" 3087)
-       genc 2 "$o" synth "${d}s" sine 1250 sine 2480 remix 1v0.7,2v0.3 \
-         fade l 0.001 -0 "${d}s" pad 0 "$(( len - d ))s" ;;
-    G) d=$len
-       genc 5 "$o" synth "${d}s" sine 147 sine 211 sine 296 sine 412 brownnoise \
-         remix 1v0.5,2v0.35,3v0.3,4v0.2,5v0.05 tremolo 5.25 20 lowpass 2500 fade l 0.003 -0 "${d}s" ;;
-  esac
 }
 
 # A footstep of a small bug; the token picks its pitch.
@@ -302,26 +367,11 @@ v_munch() {
 # ===================================================================== loops
 
 make_start_screen_loop() {
-  # 100 beats a minute (a beat is 26460 samples), 12 bars of 4/4: 28.8 s.
-  local t=$W/ss beat=26460
-  seqt "$t.mel.wav" "$beat" v_mallet "
-    E5:1 G5:1 C6:1.5 B5:0.5   A5:2 E5:1 C5:1      F5:1 A5:1 C6:1 A5:1   G5:3 r:1
-    E5:1 G5:1 C6:1 D6:1       E6:1.5 D6:0.5 B5:2  A5:1 C6:1 F5:1 A5:1   G5:2 D5:1 r:1
-    C6:1 B5:1 A5:1 E5:1       F5:1 A5:1 C6:2      D6:1 C6:1 B5:1 D5:1   G5:3 r:1"
-  seqt "$t.echo.wav" "$beat" v_mallet "
-    r:4 r:2 C6:0.5 E6:0.5 r:1  r:4 r:3 D6:0.5 B5:0.5
-    r:4 r:2 G6:0.5 E6:0.5 r:1  r:4 r:3 B5:0.5 G5:0.5
-    r:4 r:2 A5:0.5 C6:0.5 r:1  r:4 r:3 B5:0.5 D6:0.5"
-  seqt "$t.pad.wav" "$beat" v_pad "
-    C4-E4-G4:4 A3-C4-E4:4 F3-A3-C4:4 G3-B3-D4:4
-    C4-E4-G4:4 G3-B3-E4:4 F3-A3-C4:4 G3-B3-D4:4
-    A3-C4-E4:4 F3-A3-C4:4 F3-A3-D4:2 G3-B3-D4:2 G3-B3-D4-F4:4"
-  seqt "$t.bass.wav" "$beat" v_bass "
-    C3:2 G2:2 A2:2 E3:2 F2:2 C3:2 G2:2 D3:2
-    C3:2 G2:2 E2:2 B2:2 F2:2 C3:2 G2:2 D3:2
-    A2:2 E3:2 F2:2 C3:2 D3:2 G2:2 G2:2 D3:2"
-  mix "$t.wav" -v 0.8 "$t.mel.wav" -v 0.3 "$t.echo.wav" -v 0.45 "$t.pad.wav" -v 0.55 "$t.bass.wav" -- trim 0 $(( beat * 48 ))s
-  fin start_screen_loop "$t.wav" "$BR_MUSIC"
+  # 16 bars at 100 beats a minute: 38.4 s (tools/music/start_screen_loop.abc).
+  render "$W/ss.wav" start_screen_loop 38.4
+  loopfx "$W/ss.wav" "$W/ssr.wav" reverb 30 50 70
+  rotate "$W/ssr.wav" "$W/ssr2.wav"
+  fin start_screen_loop "$W/ssr2.wav" "$BR_MUSIC"
 }
 
 # A bird call for the meadow: one of a few little songs.
@@ -346,63 +396,56 @@ bird() {
       gen "$p.a.wav" synth 0.12 sine 2400:4200 fade h 0.01 -0 0.05
       sil "$p.g.wav" 0.1
       cat_ "$o" "$p.a.wav" "$p.g.wav" "$p.a.wav" ;;
+    warble)  # a wavering little song, up and down
+      gen "$o" synth 0.5 sine 3000 gain -6 bend 0,300,0.1 0,-400,0.1 0,500,0.1 0,-300,0.1 fade h 0.02 -0 0.1 ;;
   esac
 }
 
 make_pieva_loop_002() {
-  # 90 beats a minute (a beat is 29400 samples), 12 bars of 4/4: 32 s.
-  local t=$W/pv beat=29400 len=$(( 29400 * 48 ))
-  seqt "$t.mel.wav" "$beat" v_pluck "
-    A4:2 C5:2        D5:3 r:1        F4:1 G4:1 A4:2   G4:3 r:1
-    A4:1 C5:1 F5:2   E5:2 C5:2       D5:2 Bb4:2       C5:3 r:1
-    F4:2 A4:2        D5:2 C5:2       Bb4:2 A4:1 G4:1  E4:2 r:2"
-  seqt "$t.pad.wav" "$beat" v_pad "
-    F3-A3-C4:4 D3-F3-A3:4 Bb2-D3-F3:4 C3-E3-G3:4
-    F3-A3-C4:4 A2-C3-E3:4 Bb2-D3-F3:4 C3-E3-G3:4
-    D3-F3-A3:4 Bb2-D3-F3:4 G2-Bb2-D3:4 C3-E3-G3-Bb3:4"
-  seqt "$t.bass.wav" "$beat" v_bass "
-    F2:4 D2:4 Bb1:4 C2:4 F2:4 A1:4 Bb1:4 C2:4 D2:4 Bb1:4 G1:4 C2:4"
+  # 48 bars of 3/4 at 96 beats a minute: 90 s (tools/music/pieva_loop_002.abc).
+  local t=$W/pv len=$(( R * 90 ))
+  render "$t.music.wav" pieva_loop_002 90
+  loopfx "$t.music.wav" "$t.musr.wav" reverb 35 50 80
   # A breeze in two slow gusts that overlap; both are silent at the loop point.
   gen "$t.wind1.wav" synth "${len}s" brownnoise lowpass 700 highpass 90
-  wings "$t.wind1.wav" "$t.windA.wav" 0.03125
+  wings "$t.wind1.wav" "$t.windA.wav" 0.0222222
   gen "$t.wind2.wav" synth "${len}s" pinknoise lowpass 1200 highpass 200
   # (reversed, as both noises come from the same repeatable random numbers)
   fx "$t.wind2.wav" "$t.wind2r.wav" reverse
-  wings "$t.wind2r.wav" "$t.windB.wav" 0.0625
+  wings "$t.wind2r.wav" "$t.windB.wav" 0.0333333
   mix "$t.wind.wav" -v 0.7 "$t.windA.wav" -v 0.3 "$t.windB.wav"
-  # Birds here and there, every call over well before the loop point.
-  local kind when k=0 placed=()
-  for kw in tweet:1.0 whistle:4.3 trill:7.8 chirp:11.2 tweet:14.9 whistle:19.6 trill:23.1 chirp:26.7 tweet:29.8; do
-    kind=${kw%%:*}; when=${kw#*:}; k=$((k + 1))
+  # Birds here and there, never twice alike: each call's song, pitch and the
+  # wait before it are drawn (with a fixed seed) from a few of each, so the
+  # 90 s hold some 25 calls in no repeating order, all over before the loop point.
+  local kind cents vol when k=0 placed=()
+  while read -r kind cents vol when; do
+    k=$((k + 1))
     bird "$t.call$k.wav" "$kind"
-    fx "$t.call$k.wav" "$t.callp$k.wav" pitch "$(( (k % 3) * 60 - 60 ))" lowpass 7000 fade h 0 -0 0.01
+    fx "$t.call$k.wav" "$t.callp$k.wav" pitch "$cents" lowpass 7000 fade h 0 -0 0.01
     room "$t.callp$k.wav" "$t.callr$k.wav" 40 0.3
     at "$t.callr$k.wav" "$t.placed$k.wav" "$when"
-    placed+=(-v 1 "$t.placed$k.wav")
-  done
+    placed+=(-v "$vol" "$t.placed$k.wav")
+  done < <(awk 'BEGIN { srand(11); split("tweet trill whistle chirp warble", kinds, " ")
+      t = 1.1; last = ""
+      while (t < 86.5) {
+        do { kind = kinds[1 + int(rand() * 5)] } while (kind == last); last = kind
+        printf "%s %d %.2f %.2f\n", kind, 60 * int(rand() * 6) - 120, 0.6 + 0.4 * rand(), t
+        t += 1.8 + rand() * 3.4 + (rand() < 0.2 ? 4 : 0)
+      } }')
   sil "$t.base.wav" "${len}s"
-  # The calls never overlap, so they are laid together at full volume.
+  # The calls never overlap, so they are laid together at their volumes.
   sx -m -v 1 "$t.base.wav" "${placed[@]}" -b 24 "$t.birds.wav" trim 0 "${len}s"
-  mix "$t.wav" -v 0.7 "$t.mel.wav" -v 0.4 "$t.pad.wav" -v 0.4 "$t.bass.wav" \
-    -v 0.25 "$t.wind.wav" -v 0.22 "$t.birds.wav" -- trim 0 "${len}s"
-  fin pieva_loop_002 "$t.wav" "$BR_MUSIC"
+  mix "$t.wav" -v 0.8 "$t.musr.wav" -v 0.22 "$t.wind.wav" -v 0.2 "$t.birds.wav" -- trim 0 "${len}s"
+  rotate "$t.wav" "$t.rot.wav"
+  fin pieva_loop_002 "$t.rot.wav" "$BR_MUSIC"
 }
 
 make_karate_bug() {
-  # Karate music: 126 beats a minute (an eighth is 10500 samples), 4 bars: 7.6 s.
-  local t=$W/kb e=10500
-  seqt "$t.boom.wav" $e v_drum "B:3 B:1 B:2 r:2  B:3 B:1 B:2 r:2  B:3 B:1 B:2 r:2  B:2 B:1 B:1 B:1 B:1 B:1 B:1"
-  seqt "$t.snap.wav" $e v_drum "r:2 S:2 r:2 S:2  r:2 S:2 r:2 S:2  r:2 S:2 r:2 S:2  r:2 S:2 S:1 S:1 S:1 S:1"
-  seqt "$t.wood.wav" $e v_drum "r:1 W:1 r:3 W:1 W:1 W:1  r:1 W:1 r:3 W:1 W:1 W:1  r:1 W:1 r:3 W:1 W:1 W:1  W:1 W:1 W:1 W:1 r:4"
-  seqt "$t.gong.wav" $e v_drum "G:16 r:16"
-  seqt "$t.riff.wav" $e v_koto "
-    A4:1 r:1 A4:1 C5:1 D5:2 E5:1 D5:1   C5:1 A4:1 G4:2 A4:4
-    A4:1 r:1 A4:1 C5:1 D5:1 E5:1 G5:2   E5:1 D5:1 C5:1 D5:1 A4:4"
-  # The low drum carries little loudness for its amplitude: keep it down, or
-  # it alone would set the level of the whole loop.
-  mix "$t.wav" -v 0.3 "$t.boom.wav" -v 1.4 "$t.snap.wav" -v 0.3 "$t.wood.wav" -v 0.45 "$t.gong.wav" -v 0.8 "$t.riff.wav" -- trim 0 $(( e * 32 ))s
-  rotate "$t.wav" "$t.rot.wav"
-  fin karate_bug "$t.rot.wav" "$BR_FX" 6
+  # 8 bars at 125 beats a minute: 15.36 s (tools/music/karate_bug.abc).
+  render "$W/kb.wav" karate_bug 15.36
+  loopfx "$W/kb.wav" "$W/kbr.wav" reverb 20 50 50
+  rotate "$W/kbr.wav" "$W/kbr2.wav"
+  fin karate_bug "$W/kbr2.wav" "$BR_FX"
 }
 
 make_snoring_003() {
@@ -445,7 +488,9 @@ make_fly_loops() {
     0.125 square sinc 150-3200
   fin fly_nervous "$t.3.wav"
   # The ladybug's own wings: soft, round, lower.
-  buzz "$t.lb.wav" 30 "150:162 162:150" 1 triangle sinc 80-1200
+  # (a triangle is soft but nearly all fundamental: its harmonics up to 1.8
+  # kHz are kept, so the small speakers that drop 150 Hz still play the wings)
+  buzz "$t.lb.wav" 30 "150:162 162:150" 1 sawtooth sinc 120-1800 lowpass 900
   fin lb_fly_loop "$t.lb.wav"
   # The stag beetle: heavy, deep wings.
   buzz "$t.ev.wav" 25 "92:104 104:96 96:108 108:92" 0.5 sawtooth sinc 50-1400
@@ -474,7 +519,7 @@ make_gear_loops() {
   # Turning gear train: tick-tock of teeth, a clunk every fourth, 2 s.
   seqt "$W/gw.wav" 7350 v_gear "c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1 c:1 k:1 t:1 k:1"
   rotate "$W/gw.wav" "$W/gwr.wav"
-  fin gear_wheel "$W/gwr.wav" "$BR_FX" 4
+  fin gear_wheel "$W/gwr.wav" "$BR_FX" 8
 }
 
 make_ev_eat() {
@@ -494,9 +539,11 @@ make_ui() {
   room "$t.arrow0.wav" "$t.arrow.wav" 15 0.08
   fin arrow_butt "$t.arrow.wav"
   # click_out: softer and duller than the arrow.
-  genc 2 "$t.click.wav" synth 0.05 sine 620:240 pinknoise remix 1v0.8,2v0.25 lowpass 1400 \
-    fade h 0.002 -0 0.045 pad 0 0.03
-  fin click_out "$t.click.wav"
+  # (a click of 45 ms carries little loudness for its peak: it decays more
+  # slowly and has a wooden partial, so it is as loud as the other taps)
+  genc 3 "$t.click.wav" synth 0.07 sine 620:240 sine 1130:900 pinknoise remix 1v0.8,2v0.3,3v0.25 lowpass 1800 \
+    fade t 0.002 -0 0.07 pad 0 0.01
+  fin click_out "$t.click.wav" "$BR_FX" 6
   # ok: a friendly rising three-note chime.
   seqt "$t.ok1.wav" 3528 v_mallet "C6:12"
   seqt "$t.ok2.wav" 3528 v_mallet "r:1 E6:11"
@@ -545,18 +592,19 @@ make_piene() {
   # piene_bum: bumping into a dandelion: a soft thump, the flower sways.
   gen "$t.th.wav" synth 0.22 sine 120:55 fade l 0.002 -0 0.2
   gen "$t.sw.wav" synth 0.6 sine 300 gain -6 bend 0.05,400,0.1 0,-600,0.1 0,400,0.1 0,-250,0.1 fade h 0.05 -0 0.4
-  mix "$t.bum.wav" -v 0.9 "$t.th.wav" -v 0.45 "$t.sw.wav"
-  fin piene_bum "$t.bum.wav"
+  knock "$t.kn.wav" 0.2 420
+  mix "$t.bum.wav" -v 0.5 "$t.th.wav" -v 0.8 "$t.kn.wav" -v 0.45 "$t.sw.wav"
+  fin piene_bum "$t.bum.wav" "$BR_FX" 5
 }
 
 make_moves() {
   local t=$W/mv
   # move_fast_004: a stone or a body moving fast.
   whoosh "$t.m4.wav" 0.45 400:1600 500 fade q 0.15 -0 0.28
-  fin move_fast_004 "$t.m4.wav"
+  fin move_fast_004 "$t.m4.wav" "$BR_FX" 3
   # move_fast_005: the ladybug's quick move, lighter and higher.
   whoosh "$t.m5.wav" 0.3 900:2500 600 fade q 0.07 -0 0.2
-  fin move_fast_005 "$t.m5.wav"
+  fin move_fast_005 "$t.m5.wav" "$BR_FX" 3
   # rikosetas_005: a ricochet: a tick, then a falling ping with echoes.
   gen "$t.tk.wav" synth 0.01 whitenoise highpass 2000 fade h 0.001 -0 0.008 pad 0.004
   gen "$t.pg.wav" synth 0.42 sine 3300:900 fade l 0.002 -0 0.35
@@ -584,7 +632,7 @@ make_lb_flight() {
   whoosh "$t.fo0.wav" 0.8 1500:500 700
   wings "$t.fo0.wav" "$t.fo1.wav" 28
   mix "$t.fo.wav" -v 0.6 "$t.fo0.wav" -v 0.5 "$t.fo1.wav" -- fade q 0.04 -0 0.65
-  fin lb_fly_out "$t.fo.wav"
+  fin lb_fly_out "$t.fo.wav" "$BR_FX" 3
   # lb_fly_shot: shooting across like an arrow.
   whoosh "$t.fs.wav" 0.35 2600:700 900 fade q 0.02 -0 0.28
   fin lb_fly_shot "$t.fs.wav"
@@ -599,7 +647,7 @@ make_lb_flight() {
   mix "$t.sb.wav" -v 0.7 "$t.sb0.wav" -v 0.4 "$t.sb1.wav" -- fade q 0.02 -0 0.18
   fin lb_stabdo "$t.sb.wav"
   # lb_drag_hard: pulling something heavy: a strained little "hnnng" over a creak.
-  say "$t.dh0.wav" "hnnnng!" 600 1.4 -s 130
+  say "$t.dh0.wav" "hnnnng!" 200 1.4 -s 130
   fx "$t.dh0.wav" "$t.dh1.wav" tremolo 9 40
   genc 2 "$t.dh2.wav" synth 0.7 sawtooth 90:110 brownnoise remix 1v0.5,2v0.2 tremolo 14 80 lowpass 800 fade h 0.1 -0 0.2
   mix "$t.dh.wav" -v 0.9 "$t.dh1.wav" -v 0.3 "$t.dh2.wav"
@@ -608,25 +656,25 @@ make_lb_flight() {
 
 make_lb_voice() {
   local t=$W/lv
-  say "$t.hey.wav" "hey!" 700 1.15;                 fin lb_hey "$t.hey.wav"
-  say "$t.ok.wav" "okay!" 700 1.2;                  fin lb_ok "$t.ok.wav"
-  say "$t.sp.wav" "bah dee bah boo?" 800 1.35 -s 170; fin lb_speak "$t.sp.wav"
-  say "$t.ji.wav" "jibby jee!" 800 1.3 -s 170;      fin lb_speak_ji "$t.ji.wav"
-  say "$t.cl.wav" "huh?" 800 1.2;                   fin lb_click "$t.cl.wav"
-  say "$t.j1.wav" "yay!" 750 1.1;                   fin lb_jehu "$t.j1.wav"
-  say "$t.j2.wav" "wheee!" 800 1.0;                 fin lb_jehu2 "$t.j2.wav"
-  say "$t.j3.wav" "yippee!" 750 1.15;               fin lb_jehu3 "$t.j3.wav"
+  say "$t.hey.wav" "hey!" 200 1.15;                 fin lb_hey "$t.hey.wav"
+  say "$t.ok.wav" "okay!" 200 1.2;                  fin lb_ok "$t.ok.wav"
+  say "$t.sp.wav" "bah dee bah boo?" 250 1.35 -s 170; fin lb_speak "$t.sp.wav"
+  say "$t.ji.wav" "jibby jee!" 250 1.3 -s 170;      fin lb_speak_ji "$t.ji.wav"
+  say "$t.cl.wav" "huh?" 250 1.2;                   fin lb_click "$t.cl.wav"
+  say "$t.j1.wav" "yay!" 200 1.1;                   fin lb_jehu "$t.j1.wav"
+  say "$t.j2.wav" "wheee!" 250 1.0;                 fin lb_jehu2 "$t.j2.wav"
+  say "$t.j3.wav" "yippee!" 200 1.15;               fin lb_jehu3 "$t.j3.wav"
   # lb_scary: a frightened, trembling "eek!".
-  say "$t.sc0.wav" "eeek!" 800 1.1
+  say "$t.sc0.wav" "eeek!" 250 1.1
   fx "$t.sc0.wav" "$t.sc.wav" tremolo 11 45
   fin lb_scary "$t.sc.wav"
   # lb_kiss: a smack of the lips, then "mwah".
   gen "$t.sm.wav" synth 0.03 sine 1600:700 fade h 0.001 -0 0.025
-  say "$t.mw.wav" "mwah!" 750 1.2
+  say "$t.mw.wav" "mwah!" 200 1.2
   cat_ "$t.ks.wav" "$t.sm.wav" "$t.mw.wav"
   fin lb_kiss "$t.ks.wav"
   # lb_inlove: a dreamy, falling "aww" with a shimmer of chimes.
-  say "$t.il0.wav" "awww" 650 1.0 -s 90 -p 70
+  say "$t.il0.wav" "awww" 150 1.0 -s 90 -p 40
   seqt "$t.il1.wav" 4410 v_mallet "G6:12"
   seqt "$t.il2.wav" 4410 v_mallet "r:1 E6:11"
   seqt "$t.il3.wav" 4410 v_mallet "r:2 C6:10"
@@ -648,8 +696,9 @@ make_items() {
   # flag_put: a pole slotted into its hole: thup and tick.
   gen "$t.fp0.wav" synth 0.14 sine 230:90 fade l 0.002 -0 0.13
   gen "$t.fp1.wav" synth 0.012 whitenoise highpass 2000 fade h 0.001 -0 0.01
-  mix "$t.fp.wav" -v 0.9 "$t.fp0.wav" -v 0.4 "$t.fp1.wav" -- pad 0 0.1
-  fin flag_put "$t.fp.wav"
+  knock "$t.fp2.wav" 0.14 560
+  mix "$t.fp.wav" -v 0.5 "$t.fp0.wav" -v 0.9 "$t.fp2.wav" -v 0.4 "$t.fp1.wav" -- pad 0 0.1
+  fin flag_put "$t.fp.wav" "$BR_FX" 8
   # ant_flag: an ant waves its flag: flutter and a little whistle.
   whoosh "$t.af0.wav" 0.6 1200:1900 800
   wings "$t.af0.wav" "$t.af1.wav" 20
@@ -661,9 +710,12 @@ make_items() {
   # apple_put: a soft thud and a small bounce.
   gen "$t.ap0.wav" synth 0.15 sine 160:80 fade l 0.002 -0 0.14
   gen "$t.ap1.wav" synth 0.08 sine 210:110 fade l 0.002 -0 0.07
-  at "$t.ap1.wav" "$t.ap2.wav" 0.16
-  mix "$t.ap.wav" -v 0.9 "$t.ap0.wav" -v 0.45 "$t.ap2.wav" -- pad 0 0.05
-  fin apple_put "$t.ap.wav"
+  knock "$t.ap3.wav" 0.15 380
+  knock "$t.ap4.wav" 0.08 470
+  mix "$t.ap5.wav" -v 0.25 "$t.ap1.wav" -v 0.5 "$t.ap4.wav"
+  at "$t.ap5.wav" "$t.ap2.wav" 0.16
+  mix "$t.ap.wav" -v 0.5 "$t.ap0.wav" -v 0.9 "$t.ap3.wav" -v 1 "$t.ap2.wav" -- pad 0 0.05
+  fin apple_put "$t.ap.wav" "$BR_FX" 5
 }
 
 make_catapult() {
@@ -672,32 +724,38 @@ make_catapult() {
   gen "$t.s0.wav" synth 0.28 sine 140:60 fade l 0.002 -0 0.26
   gen "$t.s1.wav" synth 0.05 brownnoise lowpass 900 fade h 0.001 -0 0.045
   gen "$t.s2.wav" synth 0.05 sine 520:300 fade l 0.001 -0 0.045
-  mix "$t.st.wav" -v 0.9 "$t.s0.wav" -v 0.5 "$t.s1.wav" -v 0.35 "$t.s2.wav" -- pad 0 0.05
-  fin katapultas_stone_001 "$t.st.wav"
+  knock "$t.s3.wav" 0.26 330
+  mix "$t.st.wav" -v 0.5 "$t.s0.wav" -v 0.5 "$t.s1.wav" -v 0.35 "$t.s2.wav" -v 0.9 "$t.s3.wav" -- pad 0 0.05
+  fin katapultas_stone_001 "$t.st.wav" "$BR_FX" 8
   # katapultas_fire: the arm creaks, lets go with a thwack, the stone flies.
   genc 2 "$t.c0.wav" synth 0.45 sawtooth 65:95 sawtooth 131:190 remix 1v0.6,2v0.3 \
     tremolo 14 90 bandpass 900 0.7q fade h 0.1 -0 0.03
   gen "$t.c1.wav" synth 0.3 sine 95:42 fade l 0.001 -0 0.28
   gen "$t.c2.wav" synth 0.06 whitenoise lowpass 3000 fade h 0.001 -0 0.055
-  mix "$t.c3.wav" -v 0.9 "$t.c1.wav" -v 0.6 "$t.c2.wav"
+  knock "$t.c7.wav" 0.14 360
+  mix "$t.c3.wav" -v 0.9 "$t.c1.wav" -v 0.6 "$t.c2.wav" -v 0.7 "$t.c7.wav"
   whoosh "$t.c4.wav" 0.5 1200:400 500 fade q 0.05 -0 0.4
   at "$t.c3.wav" "$t.c5.wav" 0.45
   at "$t.c4.wav" "$t.c6.wav" 0.5
   mix "$t.fire.wav" -v 0.7 "$t.c0.wav" -v 1 "$t.c5.wav" -v 0.5 "$t.c6.wav"
-  fin katapultas_fire "$t.fire.wav"
+  fin katapultas_fire "$t.fire.wav" "$BR_FX" 3
   # katapultas_fire_away: a stone tumbling away through the air.
   whoosh "$t.a0.wav" 1.0 1200:300 400
   fx "$t.a0.wav" "$t.away.wav" tremolo 6 40 fade q 0.1 -0 0.8
   fin katapultas_fire_away "$t.away.wav"
   # bum: a stone landing softly in the grass.
   genc 2 "$t.b0.wav" synth 0.38 sine 110:45 brownnoise remix 1v0.85,2v0.2 lowpass 600 fade l 0.002 -0 0.36
-  fin bum "$t.b0.wav"
+  knock "$t.b3.wav" 0.26 300
+  gen "$t.b4.wav" synth 0.3 pinknoise sinc 500-2500 fade l 0.005 -0 0.3
+  mix "$t.b5.wav" -v 0.45 "$t.b0.wav" -v 0.9 "$t.b3.wav" -v 0.3 "$t.b4.wav"
+  fin bum "$t.b5.wav" "$BR_FX" 5
   # bum2: a stone bonks the beetle: thump and a hollow cartoon bonk.
   gen "$t.b1.wav" synth 0.25 sine 110:50 fade l 0.002 -0 0.24
   genc 2 "$t.b2.wav" synth 0.3 sine 620:430 sine 930:645 remix 1v0.6,2v0.3 fade l 0.002 -0 0.28
-  mix "$t.bum2a.wav" -v 0.8 "$t.b1.wav" -v 0.6 "$t.b2.wav"
+  knock "$t.b6.wav" 0.2 400
+  mix "$t.bum2a.wav" -v 0.45 "$t.b1.wav" -v 0.7 "$t.b6.wav" -v 0.6 "$t.b2.wav"
   room "$t.bum2a.wav" "$t.bum2.wav" 20 0.15
-  fin bum2 "$t.bum2.wav"
+  fin bum2 "$t.bum2.wav" "$BR_FX" 8
 }
 
 make_doors() {
@@ -705,19 +763,25 @@ make_doors() {
   # unlock_door: a key turns: click, then a heavier clack.
   genc 4 "$t.u0.wav" synth 0.05 sine 2500 sine 3900 sine 5200 whitenoise remix 1v0.4,2v0.3,3v0.2,4v0.2 fade l 0.0005 -0 0.048
   genc 4 "$t.u1.wav" synth 0.08 sine 1800 sine 2700 sine 210:150 whitenoise remix 1v0.4,2v0.3,3v0.5,4v0.2 fade l 0.0005 -0 0.078
+  knock "$t.u2.wav" 0.15 620
+  mix "$t.u3.wav" -v 0.7 "$t.u1.wav" -v 0.6 "$t.u2.wav"
   sil "$t.ug.wav" 0.12
-  cat_ "$t.un0.wav" "$t.u0.wav" "$t.ug.wav" "$t.u1.wav"
-  room "$t.un0.wav" "$t.un.wav" 15 0.15
-  fin unlock_door "$t.un.wav" "$BR_FX" 4
+  cat_ "$t.un0.wav" "$t.u0.wav" "$t.ug.wav" "$t.u3.wav"
+  room "$t.un0.wav" "$t.un.wav" 15 0.08
+  fin unlock_door "$t.un.wav" "$BR_FX" 10
   # door_hit: small wooden doors knock against their stop.
   genc 3 "$t.dh.wav" synth 0.2 sine 180:110 sine 430:300 pinknoise remix 1v0.7,2v0.35,3v0.15 lowpass 2500 fade l 0.001 -0 0.19
-  room "$t.dh.wav" "$t.door.wav" 15 0.08
-  fin door_hit "$t.door.wav"
+  knock "$t.dk.wav" 0.18 520
+  mix "$t.dh1.wav" -v 0.5 "$t.dh.wav" -v 0.9 "$t.dk.wav"
+  room "$t.dh1.wav" "$t.door.wav" 15 0.08
+  fin door_hit "$t.door.wav" "$BR_FX" 5
   # car_doors_close: two toy car doors shut: ka-chunk, ka-chunk.
   genc 3 "$t.cd0.wav" synth 0.12 sine 160:80 whitenoise sine 1800 remix 1v0.8,2v0.15,3v0.1 lowpass 4000 fade l 0.001 -0 0.11
+  knock "$t.cd1.wav" 0.12 450
+  mix "$t.cd2.wav" -v 0.5 "$t.cd0.wav" -v 0.9 "$t.cd1.wav"
   sil "$t.cdg.wav" 0.1
-  cat_ "$t.cd.wav" "$t.cd0.wav" "$t.cdg.wav" "$t.cd0.wav" -- pad 0 0.1
-  fin car_doors_close "$t.cd.wav"
+  cat_ "$t.cd.wav" "$t.cd2.wav" "$t.cdg.wav" "$t.cd2.wav" -- pad 0 0.1
+  fin car_doors_close "$t.cd.wav" "$BR_FX" 3
   # car_out: a beep-beep, then the little motor whirs off.
   gen "$t.h0.wav" synth 0.09 square 660 gain -6 sinc -2600 fade h 0.005 -0 0.02
   sil "$t.hg.wav" 0.07
@@ -739,10 +803,10 @@ make_flies() {
   mix "$t.ko.wav" -v 0.6 "$t.k1.wav" -v 0.4 "$t.k0.wav" -v 0.3 "$t.k2.wav" -- lowpass 3000 fade q 0.05 -0 1.0
   fin fly_karate_out "$t.ko.wav"
   # fly_laugh, fly_laugh2: the flies giggle, buzzy and nasal.
-  say "$t.l1.wav" "hee hee hee!" 900 1.3 -s 170 -p 99
+  say "$t.l1.wav" "hee hee hee!" 300 1.3 -s 170 -p 80
   fx "$t.l1.wav" "$t.l1b.wav" tremolo 38 55
   fin fly_laugh "$t.l1b.wav"
-  say "$t.l2.wav" "ha ha ha!" 600 1.25 -s 170 -p 80
+  say "$t.l2.wav" "ha ha ha!" 250 1.25 -s 170 -p 60
   fx "$t.l2.wav" "$t.l2b.wav" tremolo 32 55
   fin fly_laugh2 "$t.l2b.wav"
 }
@@ -770,12 +834,12 @@ make_spider() {
   genc 2 "$t.ca1.wav" synth 0.06 whitenoise sine 1300:600 remix 1v0.4,2v0.6 highpass 400 fade l 0.001 -0 0.058
   cat_ "$t.caa.wav" "$t.ca0.wav" "$t.ca1.wav"
   room "$t.caa.wav" "$t.ca.wav" 15 0.12
-  fin spider_catch "$t.ca.wav" "$BR_FX" 4
+  fin spider_catch "$t.ca.wav" "$BR_FX" 5
   # spider_roll: spinning a fly up in silk: a whirring wrap.
   whoosh "$t.r0.wav" 0.8 700:1900 700
   wings "$t.r0.wav" "$t.r2.wav" 18:30
   fx "$t.r2.wav" "$t.roll.wav" fade h 0.1 -0 0.25
-  fin spider_roll "$t.roll.wav"
+  fin spider_roll "$t.roll.wav" "$BR_FX" 3
   # spider_fly_out: zipping up a thread into the web.
   genc 2 "$t.z0.wav" synth 0.6 sawtooth 300:1500 sine 600:3000 remix 1v0.5,2v0.2 lowpass 3500
   wings "$t.z0.wav" "$t.z1.wav" 40
@@ -798,10 +862,13 @@ make_beetles() {
   # ev_click: the stag beetle clacks its pincers twice.
   genc 2 "$t.c0.wav" synth 0.035 sine 900:600 whitenoise remix 1v0.7,2v0.25 bandpass 1300 1q fade l 0.001 -0 0.033
   genc 2 "$t.c1.wav" synth 0.035 sine 780:520 whitenoise remix 1v0.7,2v0.25 bandpass 1150 1q fade l 0.001 -0 0.033
+  knock "$t.ck.wav" 0.035 700
+  mix "$t.c2.wav" -v 0.7 "$t.c0.wav" -v 0.5 "$t.ck.wav"
+  mix "$t.c3.wav" -v 0.7 "$t.c1.wav" -v 0.5 "$t.ck.wav"
   sil "$t.cg.wav" 0.06
-  cat_ "$t.click0.wav" "$t.c0.wav" "$t.cg.wav" "$t.c1.wav"
+  cat_ "$t.click0.wav" "$t.c2.wav" "$t.cg.wav" "$t.c3.wav"
   room "$t.click0.wav" "$t.click.wav" 15 0.1
-  fin ev_click "$t.click.wav" "$BR_FX" 3
+  fin ev_click "$t.click.wav" "$BR_FX" 10
   # ev_start_2: the heavy beetle's wings start and it takes off.
   genc 2 "$t.s0.wav" synth 1.3 sawtooth 48:110 sine 24:55 remix 1v0.6,2v0.4 lowpass 1300
   wings "$t.s0.wav" "$t.s1.wav" 12:25
@@ -809,7 +876,7 @@ make_beetles() {
   mix "$t.st.wav" -v 0.5 "$t.s1.wav" -v 0.3 "$t.s0.wav" -v 0.35 "$t.s2.wav" -- fade h 0.4 -0 0.35
   fin ev_start_2 "$t.st.wav"
   # karate_bug_fight: "hi-yah!" and a chop.
-  say "$t.f0.wav" "hi yah!" 250 1.2 -p 40 -s 170
+  say "$t.f0.wav" "hi yah!" -300 1.2 -p 20 -s 170
   whoosh "$t.f1.wav" 0.18 700:2600 900 fade q 0.12 -0 0.05
   genc 2 "$t.f2.wav" synth 0.12 whitenoise sine 180:70 remix 1v0.5,2v0.7 lowpass 2500 fade l 0.001 -0 0.11
   cat_ "$t.f3.wav" "$t.f1.wav" "$t.f2.wav"
@@ -817,33 +884,21 @@ make_beetles() {
   mix "$t.fight.wav" -v 0.9 "$t.f0.wav" -v 0.7 "$t.f4.wav" -- fade q 0 -0 0.1
   fin karate_bug_fight "$t.fight.wav"
   # karate_bug_jump: "hup!" and a leap.
-  say "$t.j0.wav" "hup!" 250 1.1 -p 40
+  say "$t.j0.wav" "hup!" -300 1.1 -p 20
   whoosh "$t.j1.wav" 0.45 500:2000 700 fade q 0.05 -0 0.3
   mix "$t.jump.wav" -v 0.9 "$t.j0.wav" -v 0.5 "$t.j1.wav"
-  fin karate_bug_jump "$t.jump.wav"
+  fin karate_bug_jump "$t.jump.wav" "$BR_FX" 3
 }
 
 # ====================================================================== main
 
-make_start_screen_loop
-make_pieva_loop_002
-make_karate_bug
-make_snoring_003
-make_fly_loops
-make_step_loops
-make_gear_loops
-make_ev_eat
-make_ui
-make_piene
-make_moves
-make_lb_flight
-make_lb_voice
-make_items
-make_catapult
-make_doors
-make_flies
-make_spider
-make_beetles
+# ONLY="make_ui make_doors" makes just those groups (for trying a change out).
+for group in ${ONLY:-make_start_screen_loop make_pieva_loop_002 make_karate_bug make_snoring_003
+    make_fly_loops make_step_loops make_gear_loops make_ev_eat make_ui make_piene make_moves
+    make_lb_flight make_lb_voice make_items make_catapult make_doors make_flies make_spider
+    make_beetles}; do
+  "$group"
+done
 
 mkdir -p "$DEST"
 cp "$W"/mp3/*.mp3 "$DEST"/
