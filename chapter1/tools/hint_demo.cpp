@@ -255,7 +255,7 @@ void HintDemo::place(mg::Point tip, double angle, double press, double alpha) {
   mg::Node* h = child("hand");
   if (!h) return;
   const double rad = angle * M_PI / 180;
-  const double gap = kHoverGap * (1 - press);
+  const double gap = gap_ * (1 - press);
   h->x = tip.x - std::cos(rad) * gap;
   h->y = tip.y - std::sin(rad) * gap;
   h->rotation = angle;
@@ -281,6 +281,14 @@ void HintDemo::replan(const DemoView& v) {
 
 void HintDemo::startStep(size_t i) {
   step_ = i;
+  // The finger rests on what it taps, and at the edge of an arrow it points at, so the arrow shows.
+  gap_ = kHoverGap;
+  if (plan_[i].act == DemoAct::Point)
+    if (mg::Node* n = resolve(plan_[i].path)) {
+      mg::Rect b = n->bounds(nullptr);
+      const mg::Point a = globalToLocal({b.x, b.y}), c = globalToLocal({b.x + b.w, b.y + b.h});
+      gap_ = std::max(kHoverGap, 0.5 * std::min(std::abs(c.x - a.x), std::abs(c.y - a.y)) + 6);
+    }
   from_ = tip_;
   phase_ = Phase::Glide;
   phaseMs_ = 0;

@@ -12,6 +12,7 @@
 #include "chapter1/tools/hint_demo.h"
 #include "chapter1/tools/hint_texts.h"
 #include "chapter1/tools/hints_box.h"
+#include "chapter1/tools/idle_nudge.h"
 #include "platform/debug_log.h"
 #include "platform/text.h"
 
@@ -35,7 +36,9 @@ TopMenu::TopMenu() : lastDeficitTime(std::numeric_limits<double>::quiet_NaN()) {
     hintsCurrently = kHintsStart;
     lastDeficitTime = std::numeric_limits<double>::quiet_NaN();
     hbCurrentID = 0;
-    // The hint hand lies above everything of the chapter, the dialog included.
+    // The idle nudge's glow and the hint hand lie above everything of the chapter, the dialog
+    // included; the hand above the glow.
+    if (!child(IdleNudge::kName)) addChild(mg::make<IdleNudge>());
     if (!child(HintDemo::kName)) addChild(mg::make<HintDemo>());
   });
 }
