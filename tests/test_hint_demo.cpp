@@ -98,7 +98,7 @@ TEST(HintDemoPlan, EachPointShowsItsNextStepInThePlaceOrTheWayThere) {
     v.catapult.d2 = false;
     v.flags = 1;
     v.panelOpen = true;
-    add("the flag taken: the board closed, then right", 8, v, {tap(kBesideBoard), point("@loc/arr_r")});
+    add("the flag taken: the board closed, then right", 8, v, {tap("@loc/katapultas_box/butt_close"), point("@loc/arr_r")});
     v.place = Place::Crane;
     v.panelOpen = false;
     add("at the crane: up to the tree", 8, v, {point("@loc/arr_t")});
@@ -130,7 +130,7 @@ TEST(HintDemoPlan, EachPointShowsItsNextStepInThePlaceOrTheWayThere) {
     DemoView v = at(Place::Catapult);
     v.panelOpen = true;
     add("the gear: the board closed over the gears first", 9, v,
-        {tap(kBesideBoard), tap("@menu/lb_menu_butt"), drag("@menu/lb_menu_inner/mc_gear", "@loc/gears/gear2")});
+        {tap("@loc/katapultas_box/butt_close"), tap("@menu/lb_menu_butt"), drag("@menu/lb_menu_inner/mc_gear", "@loc/gears/gear2")});
   }
   add("the key: the dandelion, then the key when it shows", 10, at(Place::Karate),
       {tap("@loc/piene_st8_2/piene/b1"), tap("@loc/raktas_butt", Moment::KeyShows)});
@@ -178,14 +178,14 @@ TEST(HintDemoPlan, EachPointShowsItsNextStepInThePlaceOrTheWayThere) {
     add("the bananas up: the flag taken for the board", 14, v, {tap("@loc/spintele/box/veliava2")});
     v.cabinet[1] = false;
     v.flags = 1;
-    add("one flag held: to the catapult", 14, v, {tap(kBesideBoard), point("@loc/arr_b")});
+    add("one flag held: to the catapult", 14, v, {tap("@loc/spintele/butt_close"), point("@loc/arr_b")});
     v.place = Place::Catapult;
     v.panelOpen = true;
     add("into the direction hole 2", 14, v,
         {tap("@menu/lb_menu_butt"), drag("@menu/lb_menu_inner/mc_flag1", "@loc/katapultas_box/lenta/flag_guide2")});
     v.catapult.d2 = true;
     v.flags = 0;
-    add("the second flag: back to the tree", 14, v, {tap(kBesideBoard), point("@loc/arr_r")});
+    add("the second flag: back to the tree", 14, v, {tap("@loc/katapultas_box/butt_close"), point("@loc/arr_r")});
     v.place = Place::Tree;
     v.panelOpen = false;
     add("the door slid open, the spare flag taken", 14, v,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "app/progress.h"
 #include "chapter1/frame/chapter_bars.h"
@@ -43,16 +42,6 @@ mg::Clip* clipAt(const mg::Node* base, const char* path) {
   return base ? dynamic_cast<mg::Clip*>(base->find(path)) : nullptr;
 }
 
-// The spot beside the boards: above the right half of the place, clear of the boards, the arrows
-// and the bars.
-constexpr mg::Point kBesideBoardAt{900, 165};
-
-// A node that only has a size, so that a path can name a spot of the screen.
-class Spot : public mg::Node {
- public:
-  std::optional<mg::Rect> contentBounds() const override { return mg::Rect{-45, -45, 90, 90}; }
-};
-
 double ease(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
 }  // namespace
 
@@ -70,10 +59,6 @@ HintDemo::HintDemo() {
   hand->scaleX = hand->scaleY = kHandScale;
   hand->alpha = 0;
   addChild(hand);
-  auto spot = mg::make<Spot>();
-  spot->name = "beside_board";
-  spot->visible = false;
-  addChild(spot);
   listenOn(this, mg::ev::EnterFrame, this, &HintDemo::tick);
 }
 
@@ -321,11 +306,6 @@ void HintDemo::onPress(mg::Event& e) {
 
 void HintDemo::tick() {
   if (!active_) return;
-  if (mg::Node* spot = child("beside_board")) {
-    mg::Point at = fromDesign(kBesideBoardAt);
-    spot->x = at.x;
-    spot->y = at.y;
-  }
   const double dt = mg::Runtime::instance().frameMs();
   phaseMs_ += dt;
   sinceActMs_ += dt;

@@ -101,7 +101,7 @@ class Planner {
     std::string arrow = arrowTowards(v_.place, p);
     if (arrow.empty()) return {};
     std::vector<DemoStep> way;
-    if (v_.panelOpen) way.push_back(tap(kBesideBoard));
+    if (v_.panelOpen) way.push_back(tap(panel(v_.place) + "/butt_close"));
     way.push_back({DemoAct::Point, arrow});
     return way;
   }
@@ -110,7 +110,7 @@ class Planner {
 
   // The steps with the place's panel closed first (the catapult's board lies over its gears).
   std::vector<DemoStep> closed(std::vector<DemoStep> steps) const {
-    if (v_.panelOpen) steps.insert(steps.begin(), tap(kBesideBoard));
+    if (v_.panelOpen) steps.insert(steps.begin(), tap(panel(v_.place) + "/butt_close"));
     return steps;
   }
 

@@ -32,10 +32,6 @@ struct DemoStep {
   bool operator==(const DemoStep&) const = default;
 };
 
-// A spot beside an open flag panel's board, where a tap closes the panel (a node of the hint hand
-// that takes no taps itself, so that the tap reaches the panel's backdrop).
-inline constexpr const char* kBesideBoard = "@top/hint_demo/beside_board";
-
 // The places of the chapter as the plan knows them.
 enum class Place { None, Opening, Intro, Lady, Chase, Basket, Stump, Crane, Tree, Karate, Catapult };
 

@@ -33,6 +33,11 @@ void IdleNudge::restart() {
 void IdleNudge::onPress(mg::Event&) { restart(); }
 
 void IdleNudge::tick() {
+  // The place is read every few ticks only: the nudge runs through the whole chapter.
+  elapsedMs_ += mg::Runtime::instance().frameMs();
+  if (++ticks_ % kEveryTicks != 0) return;
+  const double stepMs = elapsedMs_;
+  elapsedMs_ = 0;
   ChapterRoot* root = ChapterRoot::of(this);
   HintDemo* d = demo();
   if (!root || !d) return;
@@ -57,7 +62,7 @@ void IdleNudge::tick() {
     idleMs_ = 0;  // the hand shows it, or nothing can be tapped: the rest starts afterwards
     return;
   }
-  idleMs_ += mg::Runtime::instance().frameMs();
+  idleMs_ += stepMs;
   const double due = nudges_ == 0 ? kFirstMs : nudges_ == 1 ? kFirstMs + kSecondMs : -1;
   if (due < 0 || idleMs_ < due) return;
   const std::vector<DemoStep> plan = hintDemoPlan(d->point(), v);

@@ -37,6 +37,9 @@ class IdleNudge : public mg::Node {
   int nudges_ = 0;  // glows since the player last did something
   std::string key_;
   bool listening_ = false;
+  static constexpr int kEveryTicks = 6;
+  int ticks_ = 0;
+  double elapsedMs_ = 0;  // since the last look at the place
 };
 
 }  // namespace mossglen
