@@ -39,12 +39,18 @@ int wholeNumber(const std::string& text) {
 }
 }  // namespace
 
-ApplicationRoot::ApplicationRoot() : engagement_(std::make_unique<Engagement>(*this)) {
+ApplicationRoot::ApplicationRoot()
+    : engagement_(std::make_unique<Engagement>(*this)),
+      saveWriter_(std::make_unique<SaveWriter>([this](bool ok, const std::string& why) { saveOutcome(ok, why); })) {
   script(1, [this] { startUp(); });
 }
 
 // However the game ends, what analytics still hold is sent (or stays queued for the next run).
-ApplicationRoot::~ApplicationRoot() { flushAnalytics(); }
+// The saves still queued are written before the writer stops.
+ApplicationRoot::~ApplicationRoot() {
+  flushAnalytics();
+  saveWriter_.reset();
+}
 
 GameController* ApplicationRoot::main() const { return childAs<GameController>("main"); }
 
@@ -89,6 +95,8 @@ void ApplicationRoot::startUp() {
   rt.app().addEventListener(mg::ev::Exiting, this, &ApplicationRoot::onExit);
   // 7.
   rt.app().addEventListener(mg::ev::KeyDown, this, &ApplicationRoot::onKey);
+  // Progress since Play is saved as it is made, so that a crash loses little of it.
+  addEventListener(mg::ev::EnterFrame, this, &ApplicationRoot::watchProgress);
   // 8.
   menuFunctionTarget_ = mg::NodeRef();
   menuFunctionName_ = "lbMenuTogle";
@@ -223,6 +231,7 @@ void ApplicationRoot::onExit() {
   // The progress since Play is in memory only: one synchronous save, as going to the
   // background makes. On the start screen the document was saved when it was entered.
   GameController* game = main();
+  saveWriter_->drain();
   if (game && !game->gamePaused) saveDataFast();
   if (analytics_ && mg::Runtime::instance().device().cpuArchitecture == "ARM") analytics_->endSession();
   flushAnalytics();
@@ -368,6 +377,7 @@ void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {
   dataIsLoaded_ = true;
   if (GameController* game = main()) game->setWhenDataLoaded();
   pugi::xml_node info = infoElement(*currentUserDataXML_);
+  savedMarks_ = progressMarks();
   hintsUpdated_ = wholeNumber(attrText(info, "hintsUpdated"));
   hintID_ = wholeNumber(attrText(info, "hintID"));
   if (hintID_ == 0) hintID_ = 1;
@@ -376,7 +386,42 @@ void ApplicationRoot::applyDocument(SaveDocument doc, bool newData) {
 
 void ApplicationRoot::saveDataFast() {
   if (!dataIsLoaded_ || !currentUserDataXML_) return;
-  writeSaveDocument(slotPath(currentUserNr_), *currentUserDataXML_);
+  savedMarks_ = progressMarks();
+  saveWriter_->writeNow(slotPath(currentUserNr_), saveDocumentText(*currentUserDataXML_));
+}
+
+void ApplicationRoot::saveDataSoon() {
+  if (!dataIsLoaded_ || !currentUserDataXML_) return;
+  savedMarks_ = progressMarks();
+  saveWriter_->writeLater(slotPath(currentUserNr_), saveDocumentText(*currentUserDataXML_));
+}
+
+std::string ApplicationRoot::progressMarks() const {
+  std::string marks;
+  if (!currentUserDataXML_) return marks;
+  pugi::xml_node info = infoElement(*currentUserDataXML_);
+  marks = attrText(info, "goTo");
+  // The milestones of the scene the slot plays, read from the document itself, so that entering
+  // the scene changes nothing here.
+  Progress chapter(sceneElement(*currentUserDataXML_, attrText(info, "currentScene")));
+  for (Attr m : kMilestones) {
+    marks += ' ';
+    marks += chapter.text(m);
+  }
+  return marks;
+}
+
+void ApplicationRoot::watchProgress() {
+  if (!dataIsLoaded_ || !currentUserDataXML_) return;
+  if (progressMarks() != savedMarks_) saveDataSoon();
+}
+
+void ApplicationRoot::saveOutcome(bool ok, const std::string& why) {
+  if (!ok) mg::debugLog("Saving failed: the progress is kept in memory only until a save succeeds (" + why + ")");
+  else if (saveFailing_) mg::debugLog("Saving works again");
+  if (saveFailing_ == !ok) return;
+  saveFailing_ = !ok;
+  if (GameController* game = main()) game->showSaveTrouble(saveFailing_);
 }
 
 void ApplicationRoot::logEvent(const std::string& name, const mg::ServiceParams& params) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/save_document.h"
+#include "app/save_writer.h"
 #include "app/session.h"
 #include "platform/clip.h"
 #include "platform/services.h"
@@ -38,6 +39,12 @@ class ApplicationRoot : public mg::Clip, public Session {
   const SaveDocument& currentUserDataXML() const override { return currentUserDataXML_; }
   void saveDataFast() override;
   void loadData(bool newData = false) override;
+  // Writes the loaded document off the frame loop: the newest text of a slot is written once the
+  // write before it is done. Made whenever play writes a resumable label or changes a milestone.
+  void saveDataSoon();
+  // The last save failed (a full disk, a folder that cannot be written): the start screen says
+  // so until a save succeeds.
+  bool saveFailing() const { return saveFailing_; }
   void exitApp() override;
   mg::SettingsStore& store() const override;
   mg::WeakHandle sessionHandle() const override { return handle(); }
@@ -96,6 +103,11 @@ class ApplicationRoot : public mg::Clip, public Session {
   void loadStopped();
 
   void flushAnalytics();  // once per run, at the end
+  // Every tick: a changed resumable label or milestone is saved.
+  void watchProgress();
+  // What a save of the progress holds that play must not lose: goTo and the milestones.
+  std::string progressMarks() const;
+  void saveOutcome(bool ok, const std::string& why);
 
   // The window's frame count and real time when the probe started.
   struct ProbeStart {
@@ -130,6 +142,9 @@ class ApplicationRoot : public mg::Clip, public Session {
   int hintID_ = 1;
 
   std::unique_ptr<Engagement> engagement_;
+  std::unique_ptr<SaveWriter> saveWriter_;
+  std::string savedMarks_;  // progressMarks() when last saved or loaded
+  bool saveFailing_ = false;
   bool analyticsFlushed_ = false;
   std::uint64_t latestLoad_ = 0;
 };

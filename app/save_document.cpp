@@ -91,18 +91,25 @@ std::string saveDocumentText(const pugi::xml_document& doc) {
 }
 
 bool writeSaveDocument(const std::string& path, const pugi::xml_document& doc) {
-  std::string text = saveDocumentText(doc);
+  return writeSaveText(path, saveDocumentText(doc));
+}
+
+bool writeSaveText(const std::string& path, const std::string& text, std::string* failure) {
+  auto fail = [failure](const std::string& why) {
+    if (failure) *failure = failure->empty() ? why : *failure + "; " + why;
+    else mg::debugLog(why);
+    return false;
+  };
   // Only a text that loads again replaces a slot file: one the game cannot read would reset the
   // slot at the next start.
   ParsedDocument check = parseSaveDocument(text);
-  if (!check.doc) {
-    mg::debugLog("save document not written: " + path + " would not load again (" + check.error +
-                 "); the old file is kept");
-    return false;
-  }
-  if (mg::Files::writeAtomic(path, text)) return true;
-  mg::debugLog("save document not written: " + path);
-  return false;
+  if (!check.doc)
+    return fail("save document not written: " + path + " would not load again (" + check.error +
+                "); the old file is kept");
+  std::string why;
+  if (mg::Files::writeAtomic(path, text, failure ? &why : nullptr)) return true;
+  if (!why.empty()) fail(why);
+  return fail("save document not written: " + path);
 }
 
 std::string keepBrokenAside(const std::string& path) {

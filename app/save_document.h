@@ -36,6 +36,9 @@ std::string saveDocumentText(const pugi::xml_document& doc);
 // Writes it durably and atomically; false (old file intact, a debug line) when the write fails
 // or when the text would not load again.
 bool writeSaveDocument(const std::string& path, const pugi::xml_document& doc);
+// The same for a document already made text; with `failure`, the reasons go there instead of the
+// debug output (for writes off the main thread).
+bool writeSaveText(const std::string& path, const std::string& text, std::string* failure = nullptr);
 // Moves an unreadable slot file aside as "<file>.broken-<ms since 1970>"; returns the new path.
 std::string keepBrokenAside(const std::string& path);
 

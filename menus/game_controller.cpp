@@ -101,6 +101,11 @@ void GameController::fitStartScreen(double stageHeight) {
   }
 }
 
+void GameController::showSaveTrouble(bool failing) {
+  for (const char* name : {"save_notice", "txt_save_notice"})
+    if (mg::Node* n = startScreenChild(name)) n->visible = failing;
+}
+
 void GameController::loadScene(const std::string& sceneId, const std::string& goTo) {
   // 1.
   if (sceneId != kStartScreenSounds) {

@@ -72,6 +72,8 @@ class GameController : public mg::Clip {
   // Moves the start screen's corner buttons to the visible corners of a screen stageHeight
   // pixels high; the application root calls it after each fit.
   void fitStartScreen(double stageHeight);
+  // Shows or hides the start screen's notice that saves fail.
+  void showSaveTrouble(bool failing);
 
   // Children.
   mg::Node* startScreen() const { return child("start_screen"); }

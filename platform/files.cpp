@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace mg {
 
 namespace {
-bool gFailAfterTemp = false;
+std::atomic<bool> gFailAfterTemp{false};
 std::atomic<bool> gFailRead{false};
 
 bool writeAll(int fd, const std::string& data) {
@@ -118,7 +118,12 @@ bool isTemporaryName(const std::string& name) {
 }
 }  // namespace
 
-bool Files::writeAtomic(const std::string& path, const std::string& data) {
+bool Files::writeAtomic(const std::string& path, const std::string& data, std::string* failure) {
+  auto fail = [failure](const std::string& why) {
+    if (failure) *failure = why;
+    else debugLog(why);
+    return false;
+  };
   fs::path target(path);
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   std::string pattern = path + kTempMark + std::string(kTempRandom, 'X');
@@ -127,9 +132,8 @@ bool Files::writeAtomic(const std::string& path, const std::string& data) {
   int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
   std::string tmp(tmpName.data());
   if (fd < 0) {
-    debugLog("cannot write " + path + ": cannot create a temporary file beside it (" + pattern + "): " +
-             std::strerror(errno) + "; the old file is kept");
-    return false;
+    return fail("cannot write " + path + ": cannot create a temporary file beside it (" + pattern + "): " +
+                std::strerror(errno) + "; the old file is kept");
   }
   bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
@@ -137,25 +141,22 @@ bool Files::writeAtomic(const std::string& path, const std::string& data) {
     ok = false;
     err = errno;
   }
-  if (ok && gFailAfterTemp) {
-    gFailAfterTemp = false;
+  if (ok && gFailAfterTemp.exchange(false)) {
     ok = false;
     err = EIO;
   }
   if (!ok) {
-    debugLog("cannot write " + path + ": writing its temporary " + tmp + " failed: " + std::strerror(err) +
-             "; the old file is kept");
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot write " + path + ": writing its temporary " + tmp + " failed: " + std::strerror(err) +
+                "; the old file is kept");
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    debugLog("cannot replace " + path + " with " + tmp + ": " + std::strerror(errno) + "; the old file is kept");
+    std::string why = "cannot replace " + path + " with " + tmp + ": " + std::strerror(errno) + "; the old file is kept";
     ::unlink(tmp.c_str());
-    return false;
+    return fail(why);
   }
   if (!syncDir(dir)) {
-    debugLog("cannot flush the folder of " + path + ": " + std::strerror(errno) + "; the new file may not last a crash");
-    return false;
+    return fail("cannot flush the folder of " + path + ": " + std::strerror(errno) + "; the new file may not last a crash");
   }
   return true;
 }

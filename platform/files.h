@@ -23,10 +23,11 @@ class Files {
   static void readAsync(const std::string& path, std::function<void(std::optional<std::string>)> done);
   // Writes a temporary file beside the target, flushes it, renames it over the target and
   // flushes the folder: a crash leaves the old or the new file, never a torn one.
-  // Returns false (and leaves the old file as it was) when any step fails.
+  // Returns false (and leaves the old file as it was) when any step fails, with a debug line that
+  // says which, or with that line in `failure` instead (for writes off the main thread).
   // Every write has a temporary of its own ("<file>.tmp-XXXXXX"), so that writers of one file
   // never empty each other's temporary and no folder can block the name.
-  static bool writeAtomic(const std::string& path, const std::string& data);
+  static bool writeAtomic(const std::string& path, const std::string& data, std::string* failure = nullptr);
   // The temporaries that writes cut short (a crash, a kill) left in a folder: removed.
   // Only for the process that holds the folder's lock.
   static void removeStaleTemporaries(const std::string& dir);

@@ -228,7 +228,15 @@ TEST_F(AppTest, OnTheDesktopTheLifecycleIsNotFollowed) {
   game().playGame();
   runFor(100);
   ok("set info goTo still9");
+  // The new label is saved as play goes on; going to the background saves nothing more.
+  for (int i = 0; i < 2000 && slotText(1).find("still9") == std::string::npos; ++i) {
+    tick();
+    ::usleep(2000);
+  }
+  ok("set info hintsUpdated 42");
+  tick();
   std::string before = slotText(1);
+  ASSERT_NE(before.find("still9"), std::string::npos);
   ok("app deactivate");
   EXPECT_FALSE(game().gamePaused);
   EXPECT_EQ(slotText(1), before);

@@ -116,7 +116,9 @@ TEST_P(EveryLocation, ShowsItsBackgroundAndClipAndRecordsItselfOnlyWhereItShould
     SCOPED_TRACE("resumed");
     expectShown(r);
   }
-  EXPECT_EQ(slotAttr(1, "info", "goTo"), r.label);
+  // On storage: the label it was started at, or (saved as play goes on) what the place recorded.
+  const std::string stored = slotAttr(1, "info", "goTo");
+  EXPECT_TRUE(stored == r.label || stored == get("info goTo")) << stored;
 
   // Entered again from elsewhere, with another resume point recorded before: a new clip shows,
   // and the label is recorded exactly where it is a resume point.

@@ -57,6 +57,9 @@ class ChapterFixture : public ::testing::Test {
     for (char& c : name)
       if (c == '/') c = '_';
     dir_ = std::filesystem::temp_directory_path() / ("mossglen-chapter-" + std::to_string(::getpid()) + "-" + name);
+    // A game launched before in this test ends first: its saves still being written finish
+    // before its folder goes.
+    mg::Runtime::instance().reset();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "storage");
     if (!l.goTo.empty()) writeSlot(1, l.goTo);
