@@ -400,8 +400,8 @@ TEST_F(Basket, WithBothFliesInTheWebTheNextPullWinsTheApple) {
   ASSERT_TRUE(untilRoomRests(10000));
   EXPECT_EQ(get("visible @loc/obuolys_butt"), "false");
   EXPECT_EQ(get("visible @loc/obuoliai_butt"), "true");
-  // The apple is gone with the ladybug's flight, and on the next visit the pull shows it gone.
-  EXPECT_LT(std::stod(get("y @loc/obuolys/apple")), -100);
+  // The apple is gone from the room into the bag, and on the next visit the pull shows it gone.
+  EXPECT_EQ(get("visible @loc/obuolys/apple"), "false");
   ok("set info goTo krepsys_still");
   TearDown();
   startAt("krepsys_still", {{"obuolys", "1"}});

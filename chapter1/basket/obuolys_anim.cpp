@@ -3,6 +3,7 @@
 #include "chapter1/basket/krepsys_inside.h"
 #include "chapter1/basket/voras_mc1.h"
 #include "chapter1/frame/chapter_bars.h"
+#include "chapter1/tools/into_bag.h"
 #include "platform/library.h"
 
 namespace mossglen {
@@ -62,6 +63,11 @@ ObuolysAnim::ObuolysAnim() {
     progress().set(Attr::obuolys, 1);
     if (auto* menu = inventory()) menu->addItem("menu_apple");
     else missing("inventory for the apple");
+    // Won: the apple the ladybug lifted flies into the bag before her eyes.
+    if (mg::Node* apple = child("apple")) {
+      flyIntoBag(*apple, "item_apple");
+      apple->visible = false;
+    }
   });
   cue(694, [this, roomTo] { roomTo("fly_in"); stop(); });
   // clang-format on

@@ -4,6 +4,7 @@
 #include "chapter1/frame/chapter_bars.h"
 #include "chapter1/machines/crane.h"
 #include "chapter1/tools/boruze_levitate.h"
+#include "chapter1/tools/into_bag.h"
 #include "platform/runtime.h"
 
 namespace mossglen {
@@ -63,7 +64,11 @@ void TakeGear::takeGear() {
   // at any moment either keeps the gear on the hook or has it in the inventory.
   auto* loc = dynamic_cast<Still6*>(parent());
   auto* crane = loc ? loc->childAs<KablysMc>("kranas") : nullptr;
-  if (auto* c = crane ? crane->cargo() : nullptr) c->gotoAndStop("none");
+  if (auto* c = crane ? crane->cargo() : nullptr) {
+    // Off the hook, the gear flies into the bag.
+    if (mg::Node* gear = c->child("gear_mc")) flyIntoBag(*gear, "item_gear");
+    c->gotoAndStop("none");
+  }
   progress().set(Attr::cargo_nr, 5);
   progress().set(Attr::tree_cargo, 1);
   if (auto* inv = inventory()) inv->addItem("menu_gear");

@@ -2,6 +2,7 @@
 
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/tools/boruze_levitate.h"
+#include "chapter1/tools/into_bag.h"
 #include "chapter1/frame/chapter_bars.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
@@ -98,6 +99,13 @@ class Still8Muses2 : public ChapterClip {
       gotoAndStop(1);
     });
     cue(250, [this] { pose("priekis_fly"); flyOut_ = sound(Snd::lb_fly_out, 1, kDup).value_or(""); });
+    // Picked up, the key flies into the bag, where it will be from frame 320 on.
+    cue(300, [this] {
+      if (mg::Node* key = child("key")) {
+        flyIntoBag(*key, "item_key");
+        key->visible = false;
+      }
+    });
     cue(319, [this] { if (!flyOut_.empty()) stopSound(flyOut_); });
     cue(320, [this] {
       stop();

@@ -9,6 +9,8 @@
 #include "chapter1/tools/dandelions.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
+#include "platform/tween.h"
+#include "platform/ease.h"
 
 namespace mossglen {
 
@@ -45,6 +47,20 @@ int heightOf(const mg::Node* film, const char* name) {
 void ladySays(const mg::Node* film, const char* message) {
   auto* lady = dandelion(film, "piene_lb");
   if (auto* bubble = lady ? dynamic_cast<LbSay*>(lady->find("piene/say")) : nullptr) bubble->say(message);
+}
+
+// The lady shakes her head: a few quick swings of it from side to side, then still.
+void swingHead(mg::NodeRef head, size_t step) {
+  constexpr double kAngles[] = {12, -12, 10, -8, 0};
+  if (!head || step >= std::size(kAngles)) return;
+  mg::Runtime::instance().tweens().to(
+      head.get(), 0.13, {{mg::Prop::Rotation, kAngles[step]}},
+      {.ease = mg::ease::sineInOut, .onComplete = [head, step] { swingHead(head, step + 1); }});
+}
+
+void shakeHead(const mg::Node* film) {
+  auto* lady = dandelion(film, "piene_lb");
+  if (mg::Node* head = lady ? lady->find("piene/lb_ji/galva") : nullptr) swingHead(head, 0);
 }
 
 void playSibling(const mg::Node* film, const char* name) {
@@ -117,6 +133,8 @@ class Still4BringApple : public ChapterClip {
     cue(1,   [this] { noTaps(this); pose("l_fly"); sound(Snd::lb_fly_in, 1, kDup); });
     cue(50,  [this] { sound(Snd::ok); });
     cue(77,  [this] { progress().set(Attr::still4_ji_obuolys, 1); ladySays(this, "pineapple"); });
+    // No, thank you: she shakes her head before she hands the apple back.
+    cue(80,  [this] { shakeHead(this); });
     cue(108, [this] { pose("priekis_fly"); });
     cue(182, [this] { flyOut_ = sound(Snd::lb_fly_out, 1, kDup).value_or(""); });
     cue(216, [this] { if (!flyOut_.empty()) stopSound(flyOut_); });

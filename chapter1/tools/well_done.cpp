@@ -21,7 +21,7 @@ constexpr std::array<WellDoneSpot, kMilestones.size()> kSpots = {{
   {Attr::bug_awakened,            ""},
   {Attr::meet_lb,                 ""},
   {Attr::found_apple,             "obuolys/apple"},
-  {Attr::muse2_pagauta,           ""},
+  {Attr::muse2_pagauta,           "spider_mc1/spider"},
   {Attr::spider_scene2,           ""},
   {Attr::obuolys,                 "obuolys/apple"},
   {Attr::still4_ji_obuolys,       ""},
