@@ -42,6 +42,15 @@ mg::Clip* clipAt(const mg::Node* base, const char* path) {
   return base ? dynamic_cast<mg::Clip*>(base->find(path)) : nullptr;
 }
 
+// The drawing of a bag slot's item, for the hand to carry; "" for a drag of something else.
+std::string carriedDrawing(const std::string& path) {
+  constexpr const char* kSlots = "@menu/lb_menu_inner/mc_";
+  if (path.rfind(kSlots, 0) != 0) return "";
+  std::string item = path.substr(std::string(kSlots).size());
+  if (item.rfind("flag", 0) == 0) item = "flag";
+  return "item_" + item;
+}
+
 double ease(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
 }  // namespace
 
@@ -97,6 +106,7 @@ void HintDemo::stop() {
 
 void HintDemo::hideHand() {
   if (mg::Node* h = child("hand")) h->alpha = 0;
+  dropCarried();
 }
 
 mg::Node* HintDemo::resolve(const std::string& path) const {
@@ -279,8 +289,37 @@ void HintDemo::startStep(size_t i) {
   phaseMs_ = 0;
 }
 
+// Where a step's hand goes: a drag from the bag while the bag is shut starts at the bag's button,
+// and the hand carries the item from there.
+mg::Point HintDemo::startPoint(const DemoStep& s) const {
+  if (s.act == DemoAct::Drag && !carriedDrawing(s.path).empty()) {
+    ChapterRoot* root = ChapterRoot::of(this);
+    auto* bag = root ? root->lbMenu() : nullptr;
+    if (bag && !bag->menuVisible) return targetPoint("@menu/lb_menu_butt");
+  }
+  return targetPoint(s.path);
+}
+
+void HintDemo::dropCarried() {
+  if (mg::Node* c = child("carry")) removeChild(c);
+}
+
 void HintDemo::act() {
   const DemoStep& s = plan_[step_];
+  if (s.act == DemoAct::Drag) {
+    dropCarried();
+    if (std::string d = carriedDrawing(s.path); !d.empty()) {
+      auto carry = mg::make<mg::Node>();
+      carry->name = "carry";
+      auto drawing = mg::Library::instance().createDrawing(d);
+      drawing->x = -drawing->w / 2;
+      drawing->y = -drawing->h / 2;
+      carry->addChild(drawing);
+      carry->x = tip_.x;
+      carry->y = tip_.y;
+      addChildAt(carry, 0);  // under the hand
+    }
+  }
   const char* verb = s.act == DemoAct::Tap ? "tap" : s.act == DemoAct::Drag ? "drag" : "point";
   mg::debugLog(std::string("Hint demo: ") + verb + " " + s.path + (s.act == DemoAct::Drag ? " " + s.to : ""));
   if (s.act != DemoAct::Point)
@@ -337,7 +376,7 @@ void HintDemo::tick() {
       return;
     case Phase::Glide: {
       if (changed && stableTicks_ >= kStableTicks) return replan(v);
-      mg::Point to = targetPoint(plan_[step_].path);
+      mg::Point to = startPoint(plan_[step_]);
       double t = std::min(1.0, phaseMs_ / kGlideMs);
       tip_ = {from_.x + (to.x - from_.x) * ease(t), from_.y + (to.y - from_.y) * ease(t)};
       angle_ = pointingAngle(to);
@@ -350,7 +389,7 @@ void HintDemo::tick() {
     }
     case Phase::Hover: {
       if (changed && stableTicks_ >= kStableTicks) return replan(v);
-      tip_ = targetPoint(plan_[step_].path);
+      tip_ = startPoint(plan_[step_]);
       angle_ = pointingAngle(tip_);
       // A small bob while it waits for the moment.
       place(tip_, angle_, 0.15 + 0.15 * std::sin(phaseMs_ / 160), 1);
@@ -368,11 +407,18 @@ void HintDemo::tick() {
         place(tip_, angle_, 0.7 * std::abs(std::sin(std::min(1.0, t) * 2 * M_PI)), 1);
         if (t >= 1) phase_ = Phase::Pause, phaseMs_ = 0;
       } else {
-        mg::Point a = targetPoint(s.path), b = targetPoint(s.to);
+        mg::Point a = startPoint(s), b = targetPoint(s.to);
         double t = std::clamp((phaseMs_ - 200) / (kDragMs - 400), 0.0, 1.0);
         tip_ = {a.x + (b.x - a.x) * ease(t), a.y + (b.y - a.y) * ease(t)};
         place(tip_, angle_, phaseMs_ < kDragMs - 200 ? 1 : 0.3, 1);
-        if (phaseMs_ >= kDragMs) phase_ = Phase::Pause, phaseMs_ = 0;
+        if (mg::Node* c = child("carry")) {
+          c->x = tip_.x;
+          c->y = tip_.y;
+        }
+        if (phaseMs_ >= kDragMs) {
+          dropCarried();
+          phase_ = Phase::Pause, phaseMs_ = 0;
+        }
       }
       return;
     }

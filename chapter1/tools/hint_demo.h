@@ -51,6 +51,8 @@ class HintDemo : public mg::Node {
   void place(mg::Point tip, double angle, double press, double alpha);
   mg::Point targetPoint(const std::string& path) const;
   mg::Point fromDesign(mg::Point p) const;
+  mg::Point startPoint(const DemoStep& s) const;
+  void dropCarried();
   double pointingAngle(mg::Point tip) const;
   std::string viewKey(const DemoView& v) const;
   void hideHand();
