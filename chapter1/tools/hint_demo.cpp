@@ -285,6 +285,8 @@ void HintDemo::startStep(size_t i) {
       gap_ = std::max(kHoverGap, 0.5 * std::min(std::abs(c.x - a.x), std::abs(c.y - a.y)) + 6);
     }
   from_ = tip_;
+  const mg::Node* h = child("hand");
+  glideAlpha_ = h ? h->alpha : 0;
   phase_ = Phase::Glide;
   phaseMs_ = 0;
 }
@@ -380,7 +382,8 @@ void HintDemo::tick() {
       double t = std::min(1.0, phaseMs_ / kGlideMs);
       tip_ = {from_.x + (to.x - from_.x) * ease(t), from_.y + (to.y - from_.y) * ease(t)};
       angle_ = pointingAngle(to);
-      place(tip_, angle_, 0, std::min(1.0, phaseMs_ / 200));
+      // The hand fades in only when it comes out of sight; between steps it stays in view.
+      place(tip_, angle_, 0, std::min(1.0, glideAlpha_ + phaseMs_ / 200));
       if (t >= 1) {
         phase_ = Phase::Hover;
         phaseMs_ = 0;

@@ -70,6 +70,7 @@ class HintDemo : public mg::Node {
   int stableTicks_ = 0;
   mg::Point from_{540, 560}, tip_{540, 560};
   double angle_ = 40;
+  double glideAlpha_ = 0;  // the hand's alpha when its glide began
   double gap_ = 0;  // how far short of the target's middle the fingertip rests
 };
 
