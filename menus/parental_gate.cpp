@@ -4,14 +4,13 @@
 #include "menus/game_controller.h"
 #include "menus/settings_menu.h"
 #include "platform/debug_log.h"
+#include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
 namespace mossglen {
 
 namespace {
-constexpr double kShowSeconds = 0.2;
-
 SettingsMenu* panelFor(mg::Node* from) {
   for (mg::Node* n = from; n; n = n->parent())
     if (auto* game = dynamic_cast<GameController*>(n)) return game->settingsMenu();
@@ -50,29 +49,50 @@ void openOutsideLink(mg::Node* from, const std::string& address) {
   gate->open(address, true);
 }
 
+namespace {
+constexpr double kShowSeconds = 0.2;
+// The left edges of the four answer places on the board, in the gate's units.
+constexpr double kPlaceX[GateQuestion::kChoices] = {57, 187, 317, 447};
+constexpr const char* kWrongButtons[] = {"butt_wrong1", "butt_wrong2", "butt_wrong3"};
+
+void label(mg::Node* button, const std::string& text) {
+  if (auto* t = dynamic_cast<mg::Text*>(button ? button->child("txt") : nullptr)) t->setText(text);
+}
+}  // namespace
+
 ParentalGate::ParentalGate() {
   script(1, [this] {
     stop();
     visible = false;
-    if (mg::Node* b = child("butt_gate")) {
-      listenOn(b, mg::ev::MouseDown, this, &ParentalGate::onHoldStart);
-      listenOn(b, mg::ev::MouseUp, this, &ParentalGate::onHoldEnd);
-      listenOn(b, mg::ev::MouseOut, this, &ParentalGate::onHoldEnd);
-    } else {
-      mg::debugLog("parental_gate: no butt_gate");
+    if (mg::Node* b = child("butt_answer")) listenOn(b, mg::ev::Click, this, &ParentalGate::onAnswer);
+    else mg::debugLog("parental_gate: no butt_answer");
+    for (const char* name : kWrongButtons) {
+      if (mg::Node* b = child(name)) listenOn(b, mg::ev::Click, this, &ParentalGate::onWrong);
+      else mg::debugLog(std::string("parental_gate: no ") + name);
     }
     if (mg::Node* c = child("butt_cancel")) {
-      if (auto* t = dynamic_cast<mg::Text*>(c->child("txt"))) t->setText("Cancel");
+      label(c, "Cancel");
       listenOn(c, mg::ev::Click, this, &ParentalGate::onCancel);
     }
-    if (mg::Node* b = bar()) b->scaleX = 0;
   });
 }
 
+void ParentalGate::ask() {
+  question_ = makeGateQuestion([] { return mg::Runtime::instance().random(); });
+  if (auto* t = dynamic_cast<mg::Text*>(child("txt_gate"))) t->setText(question_.text);
+  for (int place = 0, wrong = 0; place < GateQuestion::kChoices; ++place) {
+    const bool right = place == question_.answerPlace;
+    mg::Node* b = child(right ? "butt_answer" : kWrongButtons[wrong++]);
+    if (!b) continue;
+    b->x = kPlaceX[place];
+    label(b, std::to_string(question_.choices[place]));
+  }
+}
+
 void ParentalGate::open(const std::string& address, bool closesPanel) {
-  onHoldEnd();
   address_ = address;
   closesPanel_ = closesPanel;
+  ask();
   visible = true;
   alpha = 0;
   mg::Runtime::instance().tweens().to(this, kShowSeconds, {{mg::Prop::Alpha, 1}}, {.ease = mg::ease::sineOut});
@@ -80,40 +100,26 @@ void ParentalGate::open(const std::string& address, bool closesPanel) {
 }
 
 void ParentalGate::close() {
-  onHoldEnd();
   visible = false;
   address_.clear();
 }
 
-void ParentalGate::onHoldStart() {
-  if (!visible || holdTimer_) return;
-  if (mg::Node* b = bar()) {
-    b->scaleX = 0;
-    barTween_ = mg::Runtime::instance().tweens().to(b, kHoldMs / 1000, {{mg::Prop::ScaleX, 1}},
-                                                    {.ease = mg::ease::linear});
-  }
-  holdTimer_ = mg::Runtime::instance().setTimeout(kHoldMs, handle(), [this] {
-    holdTimer_ = 0;
-    pass();
-  });
-}
-
-// Let go (or slid off) before the three seconds: nothing opens, the bar empties.
-void ParentalGate::onHoldEnd() {
-  if (holdTimer_) mg::Runtime::instance().clearTimeout(holdTimer_);
-  holdTimer_ = 0;
-  if (barTween_) barTween_->kill();
-  barTween_.reset();
-  if (mg::Node* b = bar()) b->scaleX = 0;
-}
-
-void ParentalGate::onCancel() { done(); }
-
-void ParentalGate::pass() {
+void ParentalGate::onAnswer() {
+  if (!visible) return;
   std::string address = address_;
   done();
   mg::Services::instance().openUrl(address);
 }
+
+// A wrong number closes the gate: a child tapping at random gets one try per opening, and the
+// next opening asks something else.
+void ParentalGate::onWrong() {
+  if (!visible) return;
+  mg::debugLog("parental gate: not the answer; the link does not open");
+  done();
+}
+
+void ParentalGate::onCancel() { done(); }
 
 void ParentalGate::done() {
   bool hidePanel = closesPanel_ && visible;

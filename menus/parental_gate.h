@@ -1,12 +1,13 @@
 // The parental gate: before any link leaves the game (the browser or the mail program), a
-// grown-up holds a button for three seconds on the dialog panel. Store rules for children's
-// apps ask for it, so that a child does not land in a browser by a stray tap.
+// grown-up answers a short sum written in words by tapping the right number of four. Store rules
+// for children's apps ask for it, so that a child does not land in a browser by a stray tap: a
+// child who cannot read cannot work it out, and watching a grown-up does not help, since every
+// opening asks a fresh question with its answer at a new place.
 #pragma once
 #include <string>
 
+#include "menus/gate_question.h"
 #include "platform/clip.h"
-#include "platform/runtime.h"
-#include "platform/tween.h"
 
 namespace mossglen {
 
@@ -22,29 +23,28 @@ bool parentalGateOn();
 class ParentalGate : public mg::Clip {
  public:
   static constexpr const char* kClassName = "parental_gate";
-  static constexpr double kHoldMs = 3000;
   ParentalGate();
 
-  // Shows the gate for this address; closesPanel: the gate showed the panel itself and hides
-  // it again when it is done. Writes the debug line "parental gate".
+  // Shows the gate for this address with a fresh question; closesPanel: the gate showed the
+  // panel itself and hides it again when it is done. Writes the debug line "parental gate".
   void open(const std::string& address, bool closesPanel);
   // Hides the gate; the address does not open.
   void close();
   bool isOpen() const { return visible; }
   const std::string& address() const { return address_; }
+  const GateQuestion& question() const { return question_; }
 
  private:
-  void onHoldStart();
-  void onHoldEnd();
+  // A fresh question: its words, and the numbers on the buttons with the right one at its place.
+  void ask();
+  void onAnswer();
+  void onWrong();
   void onCancel();
-  void pass();
   void done();
-  mg::Node* bar() const { return child("bar_fill"); }
 
   std::string address_;
   bool closesPanel_ = false;
-  mg::TimerId holdTimer_ = 0;
-  mg::TweenPtr barTween_;
+  GateQuestion question_;
 };
 
 }  // namespace mossglen

@@ -301,11 +301,10 @@ TEST_F(StartScreenTest, InformationAndChapterTwoOpenTheirLinksAndCloseAgain) {
   EXPECT_EQ(inner().currentLabel(), "info");
   EXPECT_EQ(get("text main/settings_menu/inner/butt_close"), "Close");
   mark();
-  // Each link asks a grown-up first (the parental gate): a three-second hold opens it.
+  // Each link asks a grown-up first (the parental gate): the right answer opens it.
   auto passGate = [] {
-    ok("press main/settings_menu/gate/butt_gate");
-    runFor(3500);
-    ok("release");
+    ok("tap main/settings_menu/gate/butt_answer");
+    runFor(300);
   };
   for (int i = 1; i <= 4; ++i) {
     ok("tap main/settings_menu/inner/btn" + std::to_string(i));
