@@ -77,6 +77,7 @@ const std::map<std::string, Rules>& kindWords() {
 // scales): a value like 1e300 would overflow where the renderer turns it into pixels or counts.
 constexpr double kMaxClipNumber = 1e6;
 const char* kRangeText = "at most 1000000 either way";
+constexpr int kMaxFrames = 1000000;
 bool inRange(double v) { return std::fabs(v) <= kMaxClipNumber; }
 
 // A decimal number: an optional sign, digits with at most one point, an optional exponent
@@ -89,15 +90,8 @@ bool plainNumber(const std::string& s, double& v) {
     if (s[i] == '.') point = true;
     else digits = true;
   }
-  if (!digits) return false;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '-' || s[i] == '+')) ++i;
-    bool exp = false;
-    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) exp = true;
-    if (!exp) return false;
-  }
-  if (i != n || n > 40) return false;
+  // Plain decimals only, as the art notes say: no exponent (1e2), no other base (0x10).
+  if (!digits || i != n || n > 40) return false;
   std::istringstream in(s);
   in.imbue(std::locale::classic());
   in >> v;
@@ -250,7 +244,12 @@ std::shared_ptr<ClipDef> Library::parse(const std::string& className, const std:
     const std::string& cmd = w[0];
     if (cmd == "frames") {
       int frames = 0;
-      if (w.size() != 2 || !wholeNumber(w[1], frames) || frames < 1) fail("frames needs a count of 1 or more");
+      const std::string given = w.size() == 2 ? w[1] : "";
+      const bool digits = !given.empty() && given.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits) fail("frames needs a whole count of 1 or more, got \"" + given + "\"");
+      else if (!wholeNumber(given, frames) || frames > kMaxFrames)
+        fail("frames is out of range (at most " + std::to_string(kMaxFrames) + "), got \"" + given + "\"");
+      else if (frames < 1) fail("frames needs a count of 1 or more");
       else if (framesLine) fail("frames given twice (first on line " + std::to_string(framesLine) + ")");
       else {
         def->frames = frames;

@@ -212,7 +212,7 @@ TEST(CheckArt, ClipCyclesAndHugeNumbersAreRejected) {
   s.write("clips", "mirror.clip", "frames 2\nplace - drawing dot 1 2\nplace me clip mirror 2 2\n");
   s.write("clips", "twins.clip", "frames 1\nplace l clip leaf 1 1\nplace r clip leaf 1 1\n");
   s.write("clips", "leaf.clip", "frames 1\n");
-  s.write("clips", "huge.clip", "frames 1\nplace s shape - 1 1 w=1e300 h=10 radius=1e300\nhit 0 0 1e9 1\n");
+  s.write("clips", "huge.clip", "frames 1\nplace s shape - 1 1 w=1000000000000000000000000000000 h=10 radius=1000000000000000000000000000000\nhit 0 0 1000000000 1\n");
   ToolRun r = checkArt(quoted(s.root / "art" / "clips"));
   EXPECT_EQ(r.code, 1) << r.out;
   for (const char* want : {"mirror.clip:3: class \"mirror\" places itself (mirror -> mirror)",

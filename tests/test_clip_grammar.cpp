@@ -40,7 +40,7 @@ const Broken kBroken[] = {
     {"bad_colour", "frames 5\nplace - shape - 1 5 fill=red\n", 2, "\"fill\" needs a colour #rrggbb"},
     {"short_colour", "frames 5\nplace - shape - 1 5 fill=#fff\n", 2, "\"fill\" needs a colour #rrggbb"},
     {"bad_choice", "frames 5\nplace t text - 1 5 align=middle\n", 2, "\"align\" is one of left|center|right"},
-    {"number_out_of_range", "frames 5\nplace a drawing leaf 1 5 x=2e6\n", 2, "\"x\" is out of range"},
+    {"number_out_of_range", "frames 5\nplace a drawing leaf 1 5 x=2000000\n", 2, "\"x\" is out of range"},
     {"number_not_finite", "frames 5\nplace a drawing leaf 1 5 x=1e999\n", 2, "\"x\" needs a number"},
     {"hex_number", "frames 5\nplace a drawing leaf 1 5 y=0x10\n", 2, "\"y\" needs a number"},
     {"word_twice", "frames 5\nplace a drawing leaf 1 5 x=1 x=2\n", 2, "\"x\" given twice"},

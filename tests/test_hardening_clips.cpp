@@ -92,13 +92,13 @@ TEST_F(ClipCycles, BuildingRefusesAClassItIsInsideOfAndSaysSo) {
 TEST(ClipNumbers, HugeAndNaNNumbersAreRefusedAtLoad) {
   struct Case { const char* line; const char* why; };
   const Case cases[] = {
-      {"place s shape - 1 1 w=1e300 h=1e300 radius=1e300", "out of range"},
+      {"place s shape - 1 1 w=1000000000000000000000000000000 h=1000000000000000000000000000000 radius=1000000000000000000000000000000", "out of range"},
       {"place s shape - 1 1 w=10 h=10 radius=nan", "\"radius\" needs a number"},
       {"place s shape - 1 1 w=10 h=inf", "\"h\" needs a number"},
-      {"place s shape - 1 1 w=10 h=10 strokeWidth=-2e6", "out of range"},
-      {"place s shape - 1 1 x=1e300", "out of range"},
-      {"place s shape - 1 1 scale=1e7", "out of range"},
-      {"place t text - 1 1 size=1e9", "out of range"},
+      {"place s shape - 1 1 w=10 h=10 strokeWidth=-2000000", "out of range"},
+      {"place s shape - 1 1 x=1000000000000000000000000000000", "out of range"},
+      {"place s shape - 1 1 scale=10000000", "out of range"},
+      {"place t text - 1 1 size=1000000000", "out of range"},
       {"place d drawing lb_x 1 1 pivot=1e300,0", "pivot"},
       {"hit 0 0 1e300 10", "hit needs"},
   };
