@@ -132,14 +132,34 @@ bool isOpenableAddress(const std::string& address) {
   return scheme && plain;
 }
 
+std::string plainUrl(const std::string& address) {
+  static const std::string plain = "-._~:/?#[]@&=+,%";
+  std::string out;
+  for (char c : address) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) out += c;
+    else if (plain.find(c) != std::string::npos) out += c;
+    else {
+      static const char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
+}
+
 void Services::openUrl(const std::string& address) {
   if (!isOpenableAddress(address)) {
     debugLog("not opening \"" + address + "\": only http, https and mailto addresses are opened");
     return;
   }
-  opened_.push_back(address);
-  debugLog("open URL " + address);
-  if (auto& hook = Runtime::instance().hooks().openUrl) hook(address);
+  // Only link settings reach here (settings.ini, --setting), never a save; still, what goes to
+  // the system's opener is a plain URL whatever they hold.
+  std::string url = plainUrl(address);
+  opened_.push_back(url);
+  debugLog("open URL " + url);
+  if (auto& hook = Runtime::instance().hooks().openUrl) hook(url);
 }
 
 }  // namespace mg

@@ -97,6 +97,10 @@ class PushClient : public EventSource {
 // Only web and mail addresses (http, https, mailto, without spaces or control characters) go to
 // the browser or mail program: the system's opener would also run files, paths and other schemes.
 bool isOpenableAddress(const std::string& address);
+// The address with every byte that is not a plain URL character (letters, digits and
+// -._~:/?#[]@&=+,%) percent-encoded: shell metacharacters, quotes, and the bytes of anything
+// beyond ASCII, such as bidirectional controls that would show the address otherwise than it is.
+std::string plainUrl(const std::string& address);
 
 // The set of clients for this run, made for the device profile and the kind of run.
 class Services {

@@ -50,6 +50,36 @@ TEST(Services, OnlyWebAndMailAddressesAreOpened) {
   mg::Runtime::instance().hooks().openUrl = nullptr;
 }
 
+// What reaches the system's opener is a plain URL: a link setting holding shell metacharacters,
+// quotes or bidirectional controls goes as percent-escapes, and a plain one goes as it is.
+TEST(Services, AnAddressGoesToTheOpenerAsAPlainUrl) {
+  struct Case {
+    const char* address;
+    const char* handed;
+  };
+  const Case cases[] = {
+      {"https://mossglen.example/a/b?c=1&d=%20e#f", "https://mossglen.example/a/b?c=1&d=%20e#f"},
+      {"mailto:hello@mossglen.example?subject=Hi+there", "mailto:hello@mossglen.example?subject=Hi+there"},
+      {"https://mossglen.example/$(reboot)`id`;ls|sh", "https://mossglen.example/%24%28reboot%29%60id%60%3Bls%7Csh"},
+      {"https://mossglen.example/'\"<>\\{}^!*", "https://mossglen.example/%27%22%3C%3E%5C%7B%7D%5E%21%2A"},
+      {"https://mossglen.example/\u202Egpj.exe", "https://mossglen.example/%E2%80%AEgpj.exe"},  // right-to-left override
+      {"https://m\u00f6ssglen.example/", "https://m%C3%B6ssglen.example/"},
+  };
+  mg::Runtime::instance().reset();
+  auto& services = mg::Services::instance();
+  services.reset();
+  std::string opened;
+  mg::Runtime::instance().hooks().openUrl = [&](const std::string& a) { opened = a; };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mg::plainUrl(c.address), c.handed) << c.address;
+    mg::DebugLog::instance().mark();
+    services.openUrl(c.address);
+    EXPECT_EQ(opened, c.handed) << c.address;
+    EXPECT_NE(mg::DebugLog::instance().sinceMark().find(std::string("open URL ") + c.handed), std::string::npos);
+  }
+  mg::Runtime::instance().hooks().openUrl = nullptr;
+}
+
 TEST(Files, AReadGivesTheWholeFileOrNothing) {
   fs::path dir = fs::temp_directory_path() / ("mossglen-files-" + std::to_string(::getpid()));
   fs::create_directories(dir / "a folder");
