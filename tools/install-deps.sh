@@ -9,7 +9,8 @@
 #            meter for tools/measure-sounds, lame for its test's own files)
 #   look     playing and looking in a real window: Xvfb, xdotool, xwd, ImageMagick
 #   web      the browser build and its test: emscripten, a headless chromium, node
-#   sound    making the sounds (only tools/make-sounds.sh needs these)
+#   sound    making the sounds (only tools/make-sounds.sh needs these; it measures each sound
+#            with tools/measure-sounds, a python3 script over ffmpeg)
 #   all      every group
 # ./test.sh and ./run.sh install the default groups.
 set -euo pipefail
@@ -26,7 +27,7 @@ group_packages() {
     web) echo emscripten dpkg-dev chromium nodejs npm ;;
     sound)
       echo sox libsox-fmt-mp3 lame espeak-ng fluidsynth musescore-general-soundfont-small abcmidi \
-        ffmpeg flite ;;
+        ffmpeg flite python3 ;;
     *) echo "install-deps: no group '$1' (build measure look web sound all)" >&2; exit 2 ;;
   esac
 }
