@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build and starts the game with the given options.
-# Without a display it says so and runs headless.
+# Without a display it says so and runs headless. ./run.sh --web [PORT] builds and serves the
+# browser version instead.
 set -euo pipefail
 cd "$(dirname "$0")"
+# --web: the browser version, built and served on this machine.
+if [ "${1:-}" = "--web" ]; then
+  tools/web build
+  exec tools/web serve "${2:-}"
+fi
 tools/install-deps.sh
 BUILD=build/release
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMOSSGLEN_BENCH=OFF >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer and UndefinedBehaviorSanitizer),
-# runs every test with ctest, the tests of the build without the desktop services, then each fuzz
-# target briefly and a short random soak.
+# runs every test with ctest, the tests of the build without the desktop services, builds the
+# browser version and runs its tests in chromium, then each fuzz target briefly and a short random
+# soak.
 # Exits non-zero on any failure, leak or finding.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +25,9 @@ LEAN=build/no-services
 cmake -S . -B "$LEAN" -DCMAKE_BUILD_TYPE=Debug -DMOSSGLEN_BENCH=OFF -DMOSSGLEN_DESKTOP_SERVICES=OFF >/dev/null
 cmake --build "$LEAN" -j"$JOBS"
 (cd "$LEAN" && ctest --output-on-failure -j"$JOBS" --timeout 300)
+# The browser build: the site, then the browser tests in Debian's chromium.
+tools/web build
+tools/web test
 # The loaders under libFuzzer for a short while each, and a short random soak on the sanitizer
 # build on both devices: any finding fails the run (the long runs are for before a release).
 tools/fuzz --all 20

@@ -219,9 +219,12 @@ void Automation::addBuiltInQueries() {
   nodeQuery("bounds", [this, box](Node& n, const std::string&, std::string&) -> std::optional<std::string> {
     return box(n.bounds(designSpace()));
   });
-  // In the window's pixels (headless: the screen's), where a tap from outside the game lands.
-  nodeQuery("screen-bounds", [box](Node& n, const std::string&, std::string&) -> std::optional<std::string> {
-    return box(n.bounds());
+  // In the window's pixels (headless: the screen's), where a tap from outside the game lands: a
+  // window drawn at a high pixel density (a browser's CSS pixels) has fewer of them than the stage.
+  nodeQuery("screen-bounds", [this, box](Node& n, const std::string&, std::string&) -> std::optional<std::string> {
+    double k = windowPixelsPerStagePixel ? windowPixelsPerStagePixel() : 1.0;
+    Rect b = n.bounds();
+    return box(Rect{b.x * k, b.y * k, b.w * k, b.h * k});
   });
   nodeQuery("text", [](Node& n, const std::string& path, std::string& error) -> std::optional<std::string> {
     if (auto* t = dynamic_cast<Text*>(&n)) return t->text();

@@ -31,6 +31,9 @@ class Automation {
   // Runs one line; returns the answer line. Sets ended() after quit or when the app ended.
   std::string execute(const std::string& line);
   bool ended() const { return ended_; }
+  // How many of the window's pixels one pixel of the stage covers (the window sets it: a window
+  // drawn at a high pixel density has more stage pixels than window pixels); 1 when empty.
+  std::function<double()> windowPixelsPerStagePixel;
   // Where screenshots come from (the renderer installs it): writes a PNG, returns an error or "".
   std::function<std::string(const std::string& file)> screenshot;
 

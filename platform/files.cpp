@@ -118,12 +118,22 @@ bool isTemporaryName(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+Files::StorageKeeper gKeeper;
+}  // namespace
+
+void Files::setStorageKeeper(StorageKeeper keeper) { gKeeper = std::move(keeper); }
+
 bool Files::writeAtomic(const std::string& path, const std::string& data, std::string* failure) {
   auto fail = [failure](const std::string& why) {
     if (failure) *failure = why;
     else debugLog(why);
     return false;
   };
+  if (gKeeper.refusal) {
+    std::string why = gKeeper.refusal(path, data.size());
+    if (!why.empty()) return fail("cannot write " + path + ": " + why + "; the old file is kept");
+  }
   fs::path target(path);
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   std::string pattern = path + kTempMark + std::string(kTempRandom, 'X');
@@ -158,6 +168,7 @@ bool Files::writeAtomic(const std::string& path, const std::string& data, std::s
   if (!syncDir(dir)) {
     return fail("cannot flush the folder of " + path + ": " + std::strerror(errno) + "; the new file may not last a crash");
   }
+  if (gKeeper.changed) gKeeper.changed(path);
   return true;
 }
 
@@ -178,8 +189,10 @@ void Files::removeStaleTemporaries(const std::string& dir) {
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code fileEc;
-    if (isTemporaryName(name) && it->is_regular_file(fileEc) && fs::remove(it->path(), fileEc))
+    if (isTemporaryName(name) && it->is_regular_file(fileEc) && fs::remove(it->path(), fileEc)) {
       debugLog("removed " + name + ", left by a write that was cut short");
+      if (gKeeper.changed) gKeeper.changed(it->path().string());
+    }
   }
 }
 
@@ -216,6 +229,7 @@ std::string Files::keepAside(const std::string& path, const std::string& suffix)
   }
   if (!syncDir(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : "."))
     debugLog("cannot flush the folder of " + to + ": " + std::strerror(errno));
+  if (gKeeper.changed) gKeeper.changed(to);
   return to;
 }
 

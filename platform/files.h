@@ -43,6 +43,16 @@ class Files {
   // Moves a file aside under a new name; returns the new path or "" on failure.
   static std::string keepAside(const std::string& path, const std::string& suffix);
 
+  // Where the storage folder is kept beyond this process's files (the browser's IndexedDB):
+  // `refusal` answers why a write of so many bytes cannot be kept ("" when it can), before the
+  // write starts, so that a full store is a failed write like a full disk; `changed` runs after
+  // every write, rename or removal that succeeded, to carry the change out. Empty on the desktop.
+  struct StorageKeeper {
+    std::function<std::string(const std::string& path, size_t bytes)> refusal;
+    std::function<void(const std::string& path)> changed;
+  };
+  static void setStorageKeeper(StorageKeeper keeper);
+
   // Test hook: makes writeAtomic fail after writing the temporary file.
   static void failNextWriteAfterTemp(bool on);
   // Tests: the next read of an existing file fails as a disk error would.

@@ -4,6 +4,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/startup_checks.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_storage.h"
+#endif
 
 namespace mg {
 
@@ -32,6 +35,10 @@ int runApplication(int argc, char** argv, RootFactory makeRoot) {
     o.headless = true;
   }
   prepareRuntime(o);
+#ifdef __EMSCRIPTEN__
+  // The page keeps the storage folder in the browser's IndexedDB: every change goes back there.
+  keepStorageInBrowser(Files::instance().storageDir());
+#endif
   // Two games on one storage folder would overwrite each other's saves: the second one stops.
   std::string lockError;
   int lock = Files::lockFolder(Files::instance().storageDir(), lockError);

@@ -271,6 +271,10 @@ TEST_F(AutomationTest, ScreenBoundsAnswerTheBoxWhereAPointerOnTheScreenHitsIt) {
     run("wait 1");
   }
   EXPECT_EQ(button->clicks, 1);
+  // A window at a pixel density of 2.5 (a browser's CSS pixels) shows 2.5 stage pixels in one.
+  au.windowPixelsPerStagePixel = [] { return 1 / 2.5; };
+  EXPECT_EQ(run("get screen-bounds main/butt"), "ok 92 80 80 40");
+  au.windowPixelsPerStagePixel = nullptr;
   EXPECT_EQ(run("get screen-bounds main/nothing"), "error no node main/nothing");
   EXPECT_EQ(run("get screen-bounds"), "error screen-bounds needs a path");
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Makes the push client's pictures in pushres/: the 72x72 notification icon (a ladybug) and the
-ten badge icons 0.png to 9.png (a white digit on a berry disc, 36x36). Drawn from shapes here,
-anti-aliased by 4x4 supersampling, written as RGBA PNG with zlib alone: nothing is downloaded.
-The notification sound pushres/lb_speak.mp3 is the game's own, copied by the build.
+ten badge icons 0.png to 9.png (a white digit on a berry disc, 36x36); and the browser build's
+app icons web/icons/icon-192.png and icon-512.png (the same ladybug on a moss-green square that
+fills the icon, kept inside the middle circle that a phone's round or squircle mask leaves).
+Drawn from shapes here, anti-aliased by 4x4 supersampling, written as RGBA PNG with zlib alone:
+nothing is downloaded. The notification sound pushres/lb_speak.mp3 is the game's own, copied by
+the build.
 
 Usage: tools/make-pushres.py      (from any directory)
 """
@@ -119,12 +122,29 @@ def badge(digit):
     return shade
 
 
+MOSS = hexrgb("#5f8f3a") + (1.0,)
+
+
+def app_icon(size):
+    # The ladybug's 72 units drawn over the middle 60% of the icon: a mask that keeps the middle
+    # 80% circle keeps all of her.
+    scale = 72 / (size * 0.6)
+    off = size * 0.2
+    def shade(x, y):
+        return ladybug((x - off) * scale, (y - off) * scale) or MOSS
+    return shade
+
+
 def main():
+    icons = os.path.join(ROOT, "web", "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in (192, 512):
+        png(os.path.join(icons, "icon-%d.png" % size), size, size, render(size, size, app_icon(size)))
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "mossglen_72x72.png"), 72, 72, render(72, 72, ladybug))
     for d in "0123456789":
         png(os.path.join(OUT, d + ".png"), 36, 36, render(36, 36, badge(d)))
-    print("make-pushres: pushres/mossglen_72x72.png and pushres/0.png ... 9.png")
+    print("make-pushres: pushres/mossglen_72x72.png, pushres/0.png ... 9.png, web/icons/icon-192.png and icon-512.png")
 
 
 if __name__ == "__main__":

@@ -24,11 +24,15 @@ std::string defaultStorageDir() {
 }
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   const char* drv = std::getenv("SDL_VIDEODRIVER");
   if (drv && std::string(drv) == "dummy") return false;
   return (x && *x) || (w && *w);
+#endif
 }
 
 }  // namespace mg::sdl

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app_main.h"
 #include "platform/debug_log.h"
 #include "platform/files.h"
@@ -104,6 +108,11 @@ class Window {
       w = display.w;
       h = display.h;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is as large as the browser's window (its style says so): asked for at a
+    // size it never has, SDL takes the canvas's own size and follows it from then on.
+    w = h = 1;
+#endif
     window_ = SDL_CreateWindow("Mossglen", x, y, w, h, flags);
     if (!window_) {
       std::cerr << "mossglen: cannot open a window: " << SDL_GetError() << "\n";
@@ -128,6 +137,7 @@ class Window {
 
   void close() {
     auto& rt = Runtime::instance();
+    Automation::instance().windowPixelsPerStagePixel = nullptr;
     rt.renderHook = nullptr;
     rt.hooks() = {};
     renderer_.reset();
@@ -173,6 +183,7 @@ class Window {
 
   // What the drawing costs, for measuring: texture memory and the fill of the last frame.
   void addRenderQueries() {
+    Automation::instance().windowPixelsPerStagePixel = [this] { return windowPerStage_; };
     auto fixed = [](double v) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -199,49 +210,111 @@ class Window {
     automation_ = opts.automation;
     if (automation_) reader_.start();
 
-    const double step = rt.frameMs();
-    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double backlog = 0;
     // A pass is the work from waking up to the next sleep: events, ticks, drawing.
     rt.setTicksArePasses(false);
-    while (running_ && !rt.exitRequested()) {
-      rt.passes().begin();
-      pumpEvents();
-      bool ranCommand = false;
-      if (!runAutomationLine(ranCommand)) break;
-      Uint64 now = SDL_GetPerformanceCounter();
-      if (ranCommand) last = now;  // the command ran its own ticks in real time
-      backlog += double(now - last) * perMs;
-      last = now;
-      int ticks = 0;
-      while (backlog >= step && ticks < kMaxCatchUpTicks && running_) {
+    last_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    return runInPage();
+#else
+    while (pass()) {
+    }
+    rt.passes().end();
+    return status_;
+#endif
+  }
+
+ private:
+  // One pass of the loop: events, an automation line, the ticks due, drawing; then, when nothing
+  // changes until the next tick, the sleep till then or an event (only where the loop may sleep:
+  // the page's frame callback returns instead). False when the run is to end.
+  bool pass(bool maySleep = true) {
+    auto& rt = Runtime::instance();
+    if (!running_ || rt.exitRequested()) return false;
+    const double step = rt.frameMs();
+    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    rt.passes().begin();
+    pumpEvents();
+    bool ranCommand = false;
+    if (!runAutomationLine(ranCommand)) return false;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (ranCommand) last_ = now;  // the command ran its own ticks in real time
+    int ticks = 0;
+    if (realClock_) {
+      backlog_ += double(now - last_) * perMs;
+      last_ = now;
+      while (backlog_ >= step && ticks < kMaxCatchUpTicks && running_) {
         rt.tick();
-        backlog -= step;
+        backlog_ -= step;
         ++ticks;
         exitAfterTick();
       }
       // Far behind (a breakpoint, a dragged window): drop the backlog instead of racing it.
-      if (backlog > step * kMaxCatchUpTicks) backlog = 0;
-      if (!running_) break;
-      if (ticks > 0 || redraw_) {
-        render();
-        rt.passes().end();
-      } else {
-        // Nothing changes between ticks: sleep until the next one or an event.
-        rt.passes().end();
-        SDL_WaitEventTimeout(nullptr, std::max(1, int(step - backlog)));
-      }
+      if (backlog_ > step * kMaxCatchUpTicks) backlog_ = 0;
+    } else if (rt.tickCount() != drawnTick_) {
+      ticks = 1;  // the commands ran ticks since the last drawing
     }
-    rt.passes().end();
-    return status_;
+    if (!running_) return false;
+    if (ticks > 0 || redraw_) {
+      render();
+      rt.passes().end();
+    } else {
+      // Nothing changes between ticks: sleep until the next one or an event.
+      rt.passes().end();
+      if (maySleep) SDL_WaitEventTimeout(nullptr, std::max(1, int(step - backlog_)));
+    }
+    return true;
+  }
+
+#ifdef __EMSCRIPTEN__
+  // In the page the loop is the browser's frame callback: each call is one pass, and the call
+  // returns instead of sleeping. The window lives on (it is never destroyed: the page ends with it).
+  int runInPage() {
+    realClock_ = EM_ASM_INT({ return Module.mossglenVirtualClock ? 0 : 1; }) != 0;
+    if (!realClock_) {
+      // As headless: the wall clock moves with the ticks only, and each tick is a pass.
+      Runtime::instance().hooks().wallClock = nullptr;
+      Runtime::instance().setTicksArePasses(true);
+    }
+    page_ = this;
+    EM_ASM({ if (Module.mossglenStarted) Module.mossglenStarted(); });
+    emscripten_set_main_loop_arg(
+        [](void* w) {
+          auto* self = static_cast<Window*>(w);
+          if (self->pass(false)) return;
+          Runtime::instance().passes().end();
+          emscripten_cancel_main_loop();
+          EM_ASM({ Module.mossglenEnded($0); }, self->status_);
+        },
+        this, 0, true);
+    return 0;  // not reached: the call above unwinds to the browser
+  }
+
+ public:
+  static Window* page_;
+
+  // A line of the page's automation: answered at once; on the real clock its ticks run at once
+  // too (the page cannot sleep inside a call), and the loop takes up real time after them.
+  std::string pageCommand(const std::string& line) {
+    auto& rt = Runtime::instance();
+    auto& au = Automation::instance();
+    if (au.ended() || rt.exitRequested()) return "error the game has ended";
+    rt.renderHook = [this] { exitAfterTick(); };
+    std::string answer = au.execute(line);
+    rt.renderHook = nullptr;
+    last_ = SDL_GetPerformanceCounter();
+    redraw_ = true;
+    if (au.ended()) running_ = false;
+    return answer;
   }
 
  private:
+#endif
+
   void render() {
     renderer_->renderStage(Runtime::instance().stage());
     SDL_RenderPresent(sdl_);
     ++framesDrawn_;
+    drawnTick_ = Runtime::instance().tickCount();
     redraw_ = false;
     updateCursor();
   }
@@ -266,6 +339,7 @@ class Window {
       ph = wh;
     }
     translator_.setSizes(ww, wh, pw, ph);
+    windowPerStage_ = double(ww) / double(pw);
     auto& rt = Runtime::instance();
     Point size{double(pw), double(ph)};
     redraw_ = true;
@@ -385,6 +459,13 @@ class Window {
   bool handShown_ = false;
   long exitPostedAt_ = -1;
   long framesDrawn_ = 0;
+  long drawnTick_ = -1;
+  double windowPerStage_ = 1;
+  // The loop's clock: real time (ticks as time passes), or the virtual clock of the page's
+  // automation (ticks only as its commands run them, as headless).
+  bool realClock_ = true;
+  Uint64 last_ = 0;
+  double backlog_ = 0;
   int status_ = 0;
   std::vector<std::string> script_;
   size_t nextScriptLine_ = 0;
@@ -395,10 +476,31 @@ class Window {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+Window* Window::page_ = nullptr;
+
+int sdl::runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
+  // The page's loop outlives this call, and the window with it.
+  auto* w = new Window;
+  if (!w->open(opts)) return 1;
+  return w->run(opts, std::move(makeRoot));
+}
+#else
 int sdl::runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
   Window w;
   if (!w.open(opts)) return 1;
   return w.run(opts, std::move(makeRoot));
 }
+#endif
 
 }  // namespace mg
+
+#ifdef __EMSCRIPTEN__
+// window.mossglen.command(LINE) of the page: the answer line, or an error before the game runs.
+// The answer stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mg_page_command(const char* line) {
+  static std::string answer;
+  answer = mg::Window::page_ ? mg::Window::page_->pageCommand(line) : "error the game has not started";
+  return answer.c_str();
+}
+#endif

@@ -1,0 +1,60 @@
+// The site as tools/web build writes it, served by a plain static file server: the page gets
+// the game's shared memory through its own service worker and shows the start screen.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { SITE, serveSite, launch, openGame, ok, pngPixel } = require('./support');
+
+let server, browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  await server.stop();
+});
+
+test('a plain static server gives a page that shows the start screen', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const log = [];
+  const page = await openGame(context, server.url, log);
+  try {
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
+    await ok(page, 'until exists main/start_screen/butt_play == true within 10s');
+    await ok(page, 'wait 1s');
+    assert.equal(await ok(page, 'get visible main/start_screen/butt_play'), 'true');
+    // The canvas fills the window and is drawn: the Play button's green is in its middle.
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
+    });
+    assert.deepEqual(box, { w: 1280, h: 720, cw: 1280, ch: 720 });
+    const pixel = pngPixel(await page.screenshot(), 640, 420);
+    const [r, g, b] = pixel;
+    assert.ok(g > 120 && g > r + 30 && g > b + 30, `the middle of the start screen is not Play's green: ${pixel}`);
+  } catch (e) {
+    e.message += '\nconsole:\n' + log.slice(-30).join('\n');
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
+test('the manifest names the icons, drawn at 192 and 512 pixels, and the worker keeps every file', () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'landscape');
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(SITE, icon.src));
+    const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+    assert.equal(size, icon.sizes);
+  }
+  assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+  const worker = fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8');
+  const files = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1]);
+  const onDisk = fs.readdirSync(SITE).filter((f) => f !== 'sw.js');
+  assert.deepEqual(files.filter((f) => f !== './').sort(), onDisk.sort());
+});
