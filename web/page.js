@@ -95,6 +95,16 @@
       onAbort: (what) => say('Mossglen stopped: ' + what + '. Tap to start again.', () => location.reload()),
     };
     document.addEventListener('pointerdown', firstTap, { once: true, capture: true });
+    // Hidden and shown again: the phone's deactivate and activate.
+    document.addEventListener('visibilitychange', () => {
+      if (Module.calledRun) Module.ccall('mg_page_visible', null, ['number'], [document.hidden ? 0 : 1]);
+    });
+    // A lost WebGL context may come back only when the loss is taken (preventDefault); then
+    // the game draws everything again.
+    canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
+    canvas.addEventListener('webglcontextrestored', () => {
+      if (Module.calledRun) Module.ccall('mg_page_context_restored', null, [], []);
+    });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     // The game's files first (they wait for the game's runtime), then the game.
     for (const src of ['mossglen-data.js', 'mossglen.js']) {

@@ -135,3 +135,6 @@ if (!(typeof ENVIRONMENT_IS_PTHREAD !== 'undefined' && ENVIRONMENT_IS_PTHREAD)) 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () { Module.mossglenStorage.mount(); });
 }
+
+// The game's memory, for measuring.
+Module.mossglenHeapBytes = function () { return HEAP8.length; };

@@ -168,9 +168,25 @@ class Window {
       debugLog("memory collection requested");
       renderer_->collect();
     };
+#ifdef __EMSCRIPTEN__
+    // A browser opens another window only inside a tap (the one that passed the parental gate);
+    // elsewhere it would block it, so the page does not ask.
+    h.openUrl = [](const std::string& url) {
+      int opened = EM_ASM_INT({
+        var url = UTF8ToString($0);
+        if (!/^https?:/i.test(url)) return -1;
+        if (navigator.userActivation && !navigator.userActivation.isActive) return 0;
+        window.open(url, '_blank', 'noopener');
+        return 1;
+      }, url.c_str());
+      if (opened == -1) debugLog("not opened: " + url + " is not an http or https address");
+      else if (opened == 0) debugLog("not opened: " + url + " was not asked for by a tap");
+    };
+#else
     h.openUrl = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) debugLog("cannot open " + url + ": " + SDL_GetError());
     };
+#endif
     h.textInput = [](bool on) {
       if (on) SDL_StartTextInput();
       else SDL_StopTextInput();
@@ -294,6 +310,36 @@ class Window {
 
   // A line of the page's automation: answered at once; on the real clock its ticks run at once
   // too (the page cannot sleep inside a call), and the loop takes up real time after them.
+  // The page hidden or shown again (the phone's home button, another tab): the phone's
+  // deactivate and activate. Hidden, the browser stops the frame callbacks, so on the real clock
+  // the tick that handles it (and saves) runs now.
+  void pageVisible(bool visible) {
+    setActive(visible);
+    if (!visible && realClock_ && running_ && !Runtime::instance().exitRequested()) {
+      Runtime::instance().tick();
+      exitAfterTick();
+      last_ = SDL_GetPerformanceCounter();
+    }
+  }
+
+  // The browser gave the canvas's WebGL context back after losing it (a phone reclaiming the GPU
+  // of a hidden page): every texture went with it, so the renderer is made anew and draws all again.
+  void pageContextRestored() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) {
+      debugLog(std::string("no renderer after the context came back: ") + SDL_GetError());
+      running_ = false;
+      return;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->setRasterAhead(true);
+    debugLog("the drawing context came back: drawing afresh");
+    updateSize(false);
+    redraw_ = true;
+  }
+
   std::string pageCommand(const std::string& line) {
     auto& rt = Runtime::instance();
     auto& au = Automation::instance();
@@ -498,6 +544,14 @@ int sdl::runWindow(const LaunchOptions& opts, RootFactory makeRoot) {
 #ifdef __EMSCRIPTEN__
 // window.mossglen.command(LINE) of the page: the answer line, or an error before the game runs.
 // The answer stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE void mg_page_visible(int visible) {
+  if (mg::Window::page_) mg::Window::page_->pageVisible(visible != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mg_page_context_restored() {
+  if (mg::Window::page_) mg::Window::page_->pageContextRestored();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mg_page_command(const char* line) {
   static std::string answer;
   answer = mg::Window::page_ ? mg::Window::page_->pageCommand(line) : "error the game has not started";
