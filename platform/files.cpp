@@ -100,9 +100,16 @@ std::optional<std::string> Files::read(const std::string& path) {
 void Files::readAsync(const std::string& path, std::function<void(std::optional<std::string>)> done) {
   // Read on a worker; the completion is delivered at the next tick, which waits for it, so that
   // runs stay deterministic while the reading itself happens off the frame loop.
+#ifdef __EMSCRIPTEN__
+  // In the browser the files are in the page's memory: a read is a copy, and a thread for it would
+  // need a web worker of its own, which starts only once the page has returned to the browser
+  // (never, inside a command of the virtual clock). It is read at the same next tick instead.
+  Runtime::instance().post([path, done = std::move(done)] { done(read(path)); });
+#else
   auto fut = std::make_shared<std::future<std::optional<std::string>>>(
       std::async(std::launch::async, [path] { return read(path); }));
   Runtime::instance().post([fut, done = std::move(done)] { done(fut->get()); });
+#endif
 }
 
 void Files::failNextWriteAfterTemp(bool on) { gFailAfterTemp = on; }

@@ -128,6 +128,9 @@ class SoundDevice {
   // the loads asked for before it, so that runs are repeatable; otherwise a completion comes at
   // the first tick after its decode has finished.
   void open(std::shared_ptr<SoundOutput> output, bool waitForLoads);
+  // Whether each tick waits for the loads asked for before it (runs on the virtual clock, so that
+  // they repeat) or takes each when it is ready (the real clock, so that no frame stalls).
+  void setWaitForLoads(bool on) { waitForLoads_ = on; }
   bool isOpen() const { return output_ != nullptr; }
   std::string outputName() const;
   bool audible() const;

@@ -290,6 +290,9 @@ class Window {
       // As headless: the wall clock moves with the ticks only, and each tick is a pass.
       Runtime::instance().hooks().wallClock = nullptr;
       Runtime::instance().setTicksArePasses(true);
+      // The sounds come as headless: each tick waits for the loads asked for before it. (The
+      // page's files are read for the decoder on the main thread, which a waiting tick serves.)
+      SoundDevice::instance().setWaitForLoads(true);
     }
     page_ = this;
     EM_ASM({ if (Module.mossglenStarted) Module.mossglenStarted(); });
