@@ -11,7 +11,10 @@
 namespace mossglen {
 
 namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// In the browser the storage folder is in the page's memory (the page writes it back to
+// IndexedDB on its own, off the frame), and a worker's file calls would wait for the main thread,
+// which a command on the virtual clock keeps busy: written at once, there is nothing to wait for.
+#if defined(__EMSCRIPTEN__)
 constexpr bool kThreaded = false;
 #else
 constexpr bool kThreaded = true;

@@ -20,8 +20,8 @@ class SaveWriter {
   SaveWriter& operator=(const SaveWriter&) = delete;
 
   // Queues the text for `path`, replacing a text queued for it earlier and not begun yet. The
-  // outcome comes on the main thread at a later tick. Where there are no threads (the browser,
-  // whose storage writes are asynchronous already) it is written at once.
+  // outcome comes on the main thread at a later tick. In the browser (whose storage
+  // write-backs are asynchronous already) it is written at once.
   void writeLater(const std::string& path, std::string text);
   // Writes now, on this thread, once a write of the worker in progress is done; a text queued for
   // the same path is dropped, this one being newer. Reports the outcome at once and returns it.

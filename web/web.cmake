@@ -7,7 +7,11 @@ target_link_options(mossglen PRIVATE
   # workers are made while the page loads, since a thread asked for later starts only after the
   # main thread returns to the browser, and the frame that waits for it would wait for ever.
   -sPTHREAD_POOL_SIZE=8
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIMUM_MEMORY=2GB
+  # The heap grows with the screen: about 100 MiB at 1280x720, 200 at a phone's 2400x1080 (the
+  # chapter's walkthrough). Growth with threads makes the page's own script re-check the heap's
+  # view at each access, which only the fetch bodies and the storage write-backs do: no frame
+  # pays for it, so the warning about it is turned off.
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sMAXIMUM_MEMORY=2GB -Wno-pthreads-mem-growth
   -sENVIRONMENT=web,worker
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js

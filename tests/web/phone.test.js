@@ -1,6 +1,7 @@
 // A phone's browser: touch, landscape 915x412 at a pixel ratio of 2.625. The child's taps are real
 // touches at the nodes' boxes on the screen, from Play through the sleeping ladybug, poked awake,
-// to the flight to the lady's place; turned upright, the phone shows the picture asking to turn it.
+// to the flight to the lady's place; hidden, the game pauses at once; turned upright, the phone
+// shows the picture asking to turn it.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -55,6 +56,19 @@ test('Play and the first scene by touch on a phone held on its side', async () =
     await touch(page, '@loc/arr_r');
     await ok(page, 'until label @layer == still4_intro within 60s');
     assert.equal(await ok(page, 'get attr bug_awakened'), '1');
+
+    // The page hidden (the home button, another app): the phone's deactivate, handled at once,
+    // before the browser stops the frames: the chapter pauses (and saves).
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    assert.equal(await ok(page, 'get paused'), 'true');
+    assert.equal(await page.evaluate(() => window.mossglen.saved()), true);
+    await page.evaluate(() => {
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
 
     // Upright: the game is covered by the picture of the phone turning on its side.
     await page.setViewportSize({ width: 412, height: 915 });

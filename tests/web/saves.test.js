@@ -1,6 +1,7 @@
 // The saves in the browser's storage and the site kept for offline play: a game saved, the page
-// loaded again, resumes where it was saved; a second tab on the same saves does not start; with the
-// server gone, the page still starts from the service worker's cache.
+// loaded again, resumes where it was saved; a second tab on the same saves does not start; a full
+// quota fails a save and keeps the old one; with the server gone, the page still starts from the
+// service worker's cache.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -62,6 +63,30 @@ test('a saved game resumes after a reload; a second tab is refused; offline it s
     await ok(page, 'tap main/start_screen/butt_play');
     await ok(page, `until label @layer == ${savedAt} within 20s`);
     assert.equal(await ok(page, 'get attr bug_awakened'), '1');
+
+    // The site's storage as good as full (the browser's estimate says the quota is reached; the
+    // page asks it before each write): a save fails as on a full disk, and the saved game is still
+    // there after a reload.
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem('quota-reached')) return;
+      navigator.storage.estimate = async () => ({ usage: 4096, quota: 4096 });
+    });
+    await page.evaluate(() => sessionStorage.setItem('quota-reached', '1'));
+    await page.reload();
+    await page.evaluate(() => window.mossglen.ready);
+    await ok(page, 'wait 1s');
+    await ok(page, 'mark');
+    await ok(page, 'tap main/start_screen/butt_play');
+    await ok(page, `until label @layer == ${savedAt} within 20s`);
+    await ok(page, 'tap @top/butt_back');
+    await ok(page, 'until visible main/start_screen == true within 5s');
+    await ok(page, 'expect logged storage for this site is full');
+    assert.equal(await ok(page, 'get visible main/start_screen/save_notice'), 'true');
+    await page.evaluate(() => sessionStorage.removeItem('quota-reached'));
+    await page.reload();
+    await page.evaluate(() => window.mossglen.ready);
+    await ok(page, 'wait 1s');
+    assert.equal(await ok(page, 'get info goTo'), savedAt);
 
     // No server any more: the service worker's cache has every file.
     await server.stop();

@@ -1,5 +1,6 @@
 // The site as tools/web build writes it, served by a plain static file server: the page gets
-// the game's shared memory through its own service worker and shows the start screen.
+// the game's shared memory through its own service worker and shows the start screen, and shows
+// it again after the browser took its drawing context away and gave it back.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -32,9 +33,24 @@ test('a plain static server gives a page that shows the start screen', async () 
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
     });
     assert.deepEqual(box, { w: 1280, h: 720, cw: 1280, ch: 720 });
-    const pixel = pngPixel(await page.screenshot(), 640, 420);
-    const [r, g, b] = pixel;
-    assert.ok(g > 120 && g > r + 30 && g > b + 30, `the middle of the start screen is not Play's green: ${pixel}`);
+    const playIsGreen = async (when) => {
+      const pixel = pngPixel(await page.screenshot(), 640, 420);
+      const [r, g, b] = pixel;
+      assert.ok(g > 120 && g > r + 30 && g > b + 30, `${when}, the middle of the start screen is not Play's green: ${pixel}`);
+    };
+    await playIsGreen('at the start');
+    // The WebGL context lost (a phone reclaiming the GPU) and given back: all is drawn again.
+    await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const gl = c.getContext('webgl2') || c.getContext('webgl');
+      window.loseContext = gl.getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await ok(page, 'wait 10');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await ok(page, 'wait 1s');
+    await playIsGreen('after the drawing context came back');
+    assert.ok(log.some((l) => l.includes('the drawing context came back')), 'the restore was not seen');
   } catch (e) {
     e.message += '\nconsole:\n' + log.slice(-30).join('\n');
     throw e;
