@@ -58,6 +58,13 @@ std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h) 
   return mediaHooks().paintToPicture ? mediaHooks().paintToPicture(node, scale, w, h) : nullptr;
 }
 
+namespace {
+bool gPicturesWatched = true;
+}  // namespace
+
+void setPicturesWatched(bool watched) { gPicturesWatched = watched; }
+bool picturesWatched() { return gPicturesWatched; }
+
 std::string savePicturePng(const Picture& picture, const std::string& file) {
   return mediaHooks().savePicturePng ? mediaHooks().savePicturePng(picture, file)
                                      : "cannot write " + file + ": no media layer to write pictures";

@@ -21,6 +21,12 @@ void installHeadlessScreenshots();
 // transparent w x h picture; the node's own pose, alpha and visibility are not applied.
 std::shared_ptr<Picture> paintToPicture(Node& node, double scale, int w, int h);
 
+// Whether anything may look at the pictures the game paints: a drawn frame or a screenshot. On
+// unless a run says otherwise (a headless script that takes no screenshot); while it is off, a
+// picture that only something looking would need may be left unpainted.
+void setPicturesWatched(bool watched);
+bool picturesWatched();
+
 // Writes a picture as a PNG file; returns "" or why it failed.
 std::string savePicturePng(const Picture& picture, const std::string& file);
 

@@ -58,6 +58,7 @@ std::shared_ptr<SoundOutput> makeNullSoundOutput(int voices) { return std::make_
 struct SoundDevice::Job {
   std::string path;
   std::shared_ptr<SoundOutput> output;
+  bool lengthOnly = false;  // measured, not decoded
   std::promise<LoadResult> promise;
   std::shared_future<LoadResult> result = promise.get_future().share();
 };
@@ -100,7 +101,7 @@ struct SoundDevice::Worker {
       }
       LoadResult r;
       try {
-        r.data = job->output->decode(job->path, r.error);
+        r.data = job->lengthOnly ? job->output->measure(job->path, r.error) : job->output->decode(job->path, r.error);
       } catch (const std::exception& e) {
         r.data = nullptr;
         r.error = e.what();
@@ -227,11 +228,14 @@ std::shared_ptr<SoundDevice::Job> SoundDevice::decodeJob(const std::string& path
   auto written = std::filesystem::last_write_time(path, ec);
   long long stamp = ec ? -1 : static_cast<long long>(written.time_since_epoch().count());
   auto key = std::make_tuple(path, stamp, bytes);
-  if (auto it = decoded_.find(key); it != decoded_.end() && it->second->output == output_) return it->second;
+  if (auto it = decoded_.find(key);
+      it != decoded_.end() && it->second->output == output_ && (!samplesWanted_ || !it->second->lengthOnly))
+    return it->second;
   if (!worker_) worker_ = std::make_unique<Worker>();
   auto job = std::make_shared<Job>();
   job->path = path;
   job->output = output_;
+  job->lengthOnly = !samplesWanted_;
   ++decodesStarted_;
   worker_->push(job);
   decoded_[key] = job;

@@ -40,6 +40,11 @@ class SoundOutput {
   virtual int voiceCount() const = 0;
   // Decodes a whole file; runs on the loading worker. nullptr, with `error` set, when it cannot.
   virtual std::shared_ptr<DecodedSound> decode(const std::string& path, std::string& error) = 0;
+  // The same length as decode gives, with no samples where the output can tell it without
+  // decoding (otherwise it decodes); for a run that never sounds its data. Runs on the worker.
+  virtual std::shared_ptr<DecodedSound> measure(const std::string& path, std::string& error) {
+    return decode(path, error);
+  }
   // Sounds the data on a voice from fromMs, then `repeats` more passes from fromMs again.
   virtual void start(int voice, const std::shared_ptr<DecodedSound>& data, double fromMs, int repeats,
                      double volume, double pan) = 0;
@@ -149,6 +154,10 @@ class SoundDevice {
   // Forgets the kept decoded data (the memory-collection request); what a sound holds stays
   // with it.
   void dropDecoded();
+  // Without samples (a headless run, which never sounds them), loads take only each file's
+  // length from the output, which is much quicker than decoding it; the default decodes.
+  void setSamplesWanted(bool wanted) { samplesWanted_ = wanted; }
+  bool samplesWanted() const { return samplesWanted_; }
   // Files whose decoded data (or decode in progress) is kept for later loads.
   int decodedFiles() const { return static_cast<int>(decoded_.size()); }
   // Decodes run so far (a file served from the kept data runs none).
@@ -183,6 +192,7 @@ class SoundDevice {
   // By path, modification time and size: a file written anew is decoded anew.
   std::map<std::tuple<std::string, long long, long long>, std::shared_ptr<Job>> decoded_;
   long decodesStarted_ = 0;
+  bool samplesWanted_ = true;
 };
 
 // An output that decodes nothing: every load completes silent. The last resort when no mixer opens.

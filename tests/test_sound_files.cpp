@@ -192,5 +192,44 @@ TEST_F(SoundFilesTest, EveryNameTheCodePlaysHasAFileThatDecodes) {
   }
 }
 
+// A headless run takes each sound's length without its samples: it must be the length the decode
+// gives to the sample frame, or the sounds' ends (and what waits for them) would move.
+TEST_F(SoundFilesTest, AMeasuredSoundHasTheLengthOfItsDecodeAndNoSamples) {
+  std::vector<std::string> paths;
+  for (auto& e : fs::directory_iterator(fs::path(MG_SOURCE_DIR) / "data" / "sounds"))
+    if (e.path().extension() == ".mp3") paths.push_back(e.path().string());
+  ASSERT_FALSE(paths.empty());
+  // Not an MP3: measured by decoding it.
+  makeSound("tone", 1234);
+  paths.push_back(soundPath("tone"));
+  auto loadAll = [&](bool samples) {
+    SoundDevice::instance().setSamplesWanted(samples);
+    std::vector<std::unique_ptr<Sound>> sounds;
+    for (auto& p : paths) {
+      sounds.push_back(std::make_unique<Sound>());
+      sounds.back()->load(p);
+    }
+    tick();
+    return sounds;
+  };
+  SoundDevice::instance().dropDecoded();  // no decoded copy from an earlier test serves the measure
+  auto measured = loadAll(false);
+  auto decoded = loadAll(true);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    ASSERT_TRUE(measured[i]->loaded() && decoded[i]->loaded());
+    EXPECT_FALSE(measured[i]->failed());
+    EXPECT_GT(decoded[i]->length(), 0);
+    EXPECT_EQ(measured[i]->length(), decoded[i]->length());
+    EXPECT_GT(decoded[i]->decodedBytes(), 0u);
+  }
+  EXPECT_EQ(measured[0]->decodedBytes(), 0u);
+  EXPECT_GT(measured.back()->decodedBytes(), 0u);  // the WAV tone was decoded
+  // Played, a measured sound keeps the game's clock as a decoded one does.
+  auto ch = measured[0]->play(0, 0, 1, 0);
+  ASSERT_NE(ch, nullptr);
+  EXPECT_TRUE(ch->playing());
+}
+
 }  // namespace
 }  // namespace mg

@@ -62,6 +62,7 @@ class SoundFixture : public ::testing::Test {
     SettingsStore::closeAll();
     Runtime::instance().reset();
     openSoundDevice(false);
+    SoundDevice::instance().setSamplesWanted(true);
     DebugLog::instance().mark();
   }
   void TearDown() override {

@@ -19,7 +19,7 @@ group_packages() {
   case "$1" in
     build)
       echo build-essential cmake pkg-config clang clang-runtime \
-        libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+        libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev \
         libpugixml-dev libcurl4-openssl-dev libgtest-dev libbenchmark-dev \
         libnotify-dev dbus-daemon dbus-bin dunst fonts-dejavu-core python3 ;;
     measure) echo sox libsox-fmt-mp3 ffmpeg lame ;;

@@ -318,6 +318,8 @@ void FlagPanelThumb::redrawBox() {
   const double own = ownHeight(*b);
   if (own <= 0) return;
   scale = height / own;
+  // Painting is the costly part, and only a drawn frame or a screenshot would show it.
+  if (!mg::picturesWatched()) return;
   auto fresh = mg::paintToPicture(*b, scale, width, height);
   if (!fresh) return;
   if (!bmp->picture) {

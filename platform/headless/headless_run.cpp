@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/app_main.h"
 #include "platform/debug_log.h"
@@ -9,16 +10,36 @@
 #include "platform/input.h"
 #include "platform/render_service.h"
 #include "platform/runtime.h"
+#include "platform/sound_device.h"
 #include "platform/stop_signals.h"
+#include "platform/words.h"
 
 namespace mg {
 
 int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
   auto& rt = Runtime::instance();
   auto& au = Automation::instance();
+  // A script is read whole first: one that takes no screenshot has nothing look at a picture.
+  std::vector<std::string> lines;
+  if (!opts.scriptFile.empty()) {
+    std::ifstream in(opts.scriptFile);
+    if (!in) {
+      std::cerr << "cannot read script " << opts.scriptFile << "\n";
+      return 1;
+    }
+    bool screenshots = false;
+    for (std::string line; std::getline(in, line);) {
+      auto words = splitWords(line);
+      if (!words.empty() && words[0] == "screenshot") screenshots = true;
+      lines.push_back(std::move(line));
+    }
+    setPicturesWatched(screenshots);
+  }
   // Text is measured with the shipped fonts and screenshots render on request, as in the window.
   installTextMeasurer(Files::instance().installDir());
   installHeadlessScreenshots();
+  // Nothing is heard headless: a sound's length is all the game's clock needs.
+  SoundDevice::instance().setSamplesWanted(false);
   if (headlessSetupHook) headlessSetupHook(opts);
   NodePtr root = makeRoot(opts);
   if (root) rt.stage().addChild(root);
@@ -42,14 +63,8 @@ int runHeadless(const LaunchOptions& opts, RootFactory makeRoot) {
   };
 
   if (!opts.scriptFile.empty()) {
-    std::ifstream in(opts.scriptFile);
-    if (!in) {
-      std::cerr << "cannot read script " << opts.scriptFile << "\n";
-      return 1;
-    }
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
       if (stopped()) return 128 + stopSignal();
       ++n;
       auto first = line.find_first_not_of(" \t\r");

@@ -2,10 +2,16 @@
 // device's game-clock bookkeeping decides when a voice starts and stops; this only sounds it.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef MOSSGLEN_HAVE_MPG123
+#include <mpg123.h>
+#endif
 
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -37,6 +43,71 @@ class MixerChunk : public DecodedSound {
   ~MixerChunk() override { Mix_FreeChunk(chunk); }
   Mix_Chunk* chunk;
 };
+
+#ifdef MOSSGLEN_HAVE_MPG123
+// A file's bytes as the scanner's input.
+struct MemoryStream {
+  std::vector<unsigned char> bytes;
+  size_t at = 0;
+  static mpg123_ssize_t read(void* self, void* to, size_t n) {
+    auto* s = static_cast<MemoryStream*>(self);
+    size_t k = std::min(n, s->bytes.size() - s->at);
+    std::memcpy(to, s->bytes.data() + s->at, k);
+    s->at += k;
+    return mpg123_ssize_t(k);
+  }
+  static off_t seek(void* self, off_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(self);
+    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(s->at) : off_t(s->bytes.size());
+    off_t to = base + offset;
+    if (to < 0 || to > off_t(s->bytes.size())) return -1;
+    s->at = size_t(to);
+    return to;
+  }
+};
+#endif
+
+// The sample frames an MP3 file decodes to at `frequency`, from its frame headers alone; 0 when
+// that cannot be told so (not an MP3, another rate, which the mixer would resample). The mixer
+// decodes MP3 with the same library, gaps at the ends left out the same way.
+long scannedFrames([[maybe_unused]] const std::string& path, [[maybe_unused]] int frequency) {
+#ifdef MOSSGLEN_HAVE_MPG123
+  static const bool ready = mpg123_init() == MPG123_OK;  // once; later calls are no-ops anyway
+  if (!ready) return 0;
+  // Read whole at once: the scanner reads a frame's header and body apiece, thousands of reads.
+  MemoryStream in;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[1 << 16];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) in.bytes.insert(in.bytes.end(), buf, buf + got);
+    std::fclose(f);
+  }
+  // Only what the mixer itself takes for MP3 (a tag or a frame's sync word first): the scanner
+  // would hunt for frames inside a WAV's samples.
+  const auto& b = in.bytes;
+  if (b.size() < 3) return 0;
+  bool tagged = b[0] == 'I' && b[1] == 'D' && b[2] == '3';
+  if (!tagged && !(b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) return 0;
+  int err = 0;
+  mpg123_handle* h = mpg123_new(nullptr, &err);
+  if (!h) return 0;
+  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  long frames = 0, rate = 0;
+  int channels = 0, encoding = 0;
+  if (mpg123_replace_reader_handle(h, MemoryStream::read, MemoryStream::seek, nullptr) == MPG123_OK &&
+      mpg123_open_handle(h, &in) == MPG123_OK) {
+    if (mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK && rate == frequency &&
+        mpg123_scan(h) == MPG123_OK) {
+      off_t n = mpg123_length(h);
+      frames = n > 0 ? long(n) : 0;
+    }
+    mpg123_close(h);
+  }
+  mpg123_delete(h);
+  return frames;
+#else
+  return 0;
+#endif
+}
 
 class MixerOutput : public SoundOutput {
  public:
@@ -72,11 +143,21 @@ class MixerOutput : public SoundOutput {
     return d;
   }
 
+  std::shared_ptr<DecodedSound> measure(const std::string& path, std::string& error) override {
+    if (long frames = scannedFrames(path, frequency_); frames > 0) {
+      auto d = std::make_shared<DecodedSound>();
+      d->lengthMs = double(frames) * 1000.0 / frequency_;
+      return d;
+    }
+    return decode(path, error);
+  }
+
   void start(int voice, const std::shared_ptr<DecodedSound>& data, double fromMs, int repeats, double volume,
              double pan) override {
     if (!valid(voice) || !data) return;
     stop(voice);
-    auto* mc = static_cast<MixerChunk*>(data.get());
+    auto* mc = dynamic_cast<MixerChunk*>(data.get());
+    if (!mc) return;  // measured only: nothing to sound
     Uint32 frames = mc->chunk->alen / static_cast<Uint32>(frameBytes_);
     double fromFrame = std::floor(fromMs * frequency_ / 1000.0);
     Uint32 first = fromFrame <= 0 ? 0 : fromFrame >= frames ? frames : static_cast<Uint32>(fromFrame);
