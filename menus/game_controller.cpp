@@ -186,7 +186,7 @@ void GameController::prepareSceneAhead() {
   mg::Node* container = gameContainer();
   if (!prepare || !container || sceneToPlay() != kChapterScene) return;
   // The scene goes into the container at its origin; its layers show the saved place's label.
-  prepare(kChapterClass, container->stageMatrix(), attrText(infoNode, "goTo"), false);
+  prepare(kChapterClass, container->stageMatrix(), attrText(infoNode, "goTo"), false, {});
 }
 
 void GameController::playGame() {

@@ -51,9 +51,11 @@ struct PlatformHooks {
   // Rasterising ahead, off the frame loop (the window sets them; headless runs draw only on
   // request and leave them empty): a subtree, shown or hidden, as toPixels will draw it; a clip
   // of a class not built yet, at frame 1 or at the label in classes that have it (moving: it
-  // arrives scaled on its way in, as a place a flight goes to).
+  // arrives scaled on its way in, as a place a flight goes to; childLabels: the labels its own
+  // child clips go to, by instance name, where they differ).
   std::function<void(const Node&, const Matrix&)> prepareDrawings;
-  std::function<void(const std::string& className, const Matrix&, const std::string& label, bool moving)>
+  std::function<void(const std::string& className, const Matrix&, const std::string& label, bool moving,
+                     const std::map<std::string, std::string>& childLabels)>
       prepareClip;
 };
 

@@ -31,6 +31,8 @@ class RenderRasters : public ::testing::Test {
                     R"(<rect x="1000" y="600" width="100" height="100" fill="#ff0000"/></svg>)");
     write("solid", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1000" viewBox="0 0 1500 1000">)"
                    R"(<rect x="0" y="0" width="1500" height="1000" fill="#00ff00"/></svg>)");
+    write("back", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="1100" viewBox="0 0 1600 1100">)"
+                  R"(<rect x="0" y="0" width="1600" height="1100" fill="#0000ff"/><circle cx="800" cy="550" r="300" fill="#ffff00"/></svg>)");
     write("clear", R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50" viewBox="0 0 50 50"></svg>)");
     Library::instance().clear();
     Library::instance().load(dir_.string());
@@ -249,6 +251,117 @@ TEST_F(RenderRasters, AClassNotBuiltYetIsPreparedAtTheLabelItWillShow) {
   frame();
   EXPECT_EQ(painter_->stats().drawingRasterised, before);
   EXPECT_EQ(rgbAt(400, 300), 0x00FF00u);
+}
+
+// A film sent on from one of its labels (layer_main's hand-over to a label whose film plays from
+// "end") is made ahead as that label shows it, not as its first frame does.
+TEST_F(RenderRasters, AChildClipIsPreparedAtTheLabelItIsSentTo) {
+  std::vector<std::string> errors;
+  auto film = Library::parse("film_ahead",
+                             "frames 9\n"
+                             "label end 7\n"
+                             "place - drawing sparse 1 6\n"
+                             "place - drawing solid 7 9 scaleX=0.5 scaleY=0.5\n",
+                             "film_ahead.clip", errors);
+  auto layer = Library::parse("layer_ahead",
+                              "frames 2\n"
+                              "label there 2\n"
+                              "place film clip film_ahead 2 2 x=100\n",
+                              "layer_ahead.clip", errors);
+  ASSERT_TRUE(film && layer) << (errors.empty() ? "" : errors[0]);
+  Library::instance().addDefinition(film);
+  Library::instance().addDefinition(layer);
+  frame();
+  painter_->prepareClass("layer_ahead", Matrix{}, "there", false, {{"film", "end"}});
+  framesUntilAhead(1);
+  EXPECT_EQ(painter_->stats().drawingsAhead, 1);  // only what "end" shows
+  auto clip = Library::instance().createClip("layer_ahead");
+  stage_.addChild(clip);
+  clip->gotoAndStop("there");
+  auto* shown = dynamic_cast<Clip*>(clip->child("film"));
+  ASSERT_TRUE(shown);
+  shown->gotoAndStop("end");
+  long before = painter_->stats().drawingRasterised;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);  // drawn from the raster made ahead
+  EXPECT_EQ(rgbAt(400, 300), 0x00FF00u);
+}
+
+// Past the budget, the rasters drawn longest ago go first; what the last frame drew and what was
+// made ahead for what comes next stay, even over the budget.
+TEST_F(RenderRasters, KeptTexturesStayWithinTheBudgetDroppingTheLeastRecentlyDrawnFirst) {
+  painter_->setRasterAhead(true);  // as the window does
+  const std::size_t budget = painter_->textureBudget();
+  ASSERT_EQ(budget, std::size_t(64) << 20);  // the least, for a target this small
+  // Sets of large rasters (textures of their own, 3.5 to 5.7 MiB each) at scales of their own.
+  auto set = [&](double from, int count, bool visible) {
+    auto holder = make<Node>();
+    holder->visible = visible;
+    for (int i = 0; i < count; ++i) {
+      auto d = Library::instance().createDrawing("solid");
+      d->scaleX = d->scaleY = from - 0.02 * i;
+      holder->addChild(d);
+    }
+    stage_.addChild(holder);
+    return holder;
+  };
+  auto old = set(1.0, 8, true);
+  frame();
+  auto recent = set(0.99, 8, true);
+  frame();
+  const long made = painter_->stats().drawingRasterised;
+  ASSERT_EQ(made, 16);
+  EXPECT_GT(painter_->textureBytes(), budget / 2);
+  // Both sets drawn in one frame are over the budget and all kept.
+  EXPECT_GT(painter_->textureBytes(), budget);
+  old->visible = false;
+  frame();  // only the recent set drawn: the old one goes until the rest fits
+  EXPECT_LE(painter_->textureBytes(), budget);
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, made);  // the recent set is all there
+  // A set made ahead for what comes next is kept too, over the budget.
+  auto next = set(0.985, 8, false);
+  painter_->prepare(*next, Matrix{});
+  framesUntilAhead(8);
+  EXPECT_GT(painter_->textureBytes(), budget);
+  const long before = painter_->stats().drawingRasterised;
+  recent->visible = false;
+  next->visible = true;
+  frame();
+  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+  EXPECT_EQ(rgbAt(100, 100), 0x00FF00u);
+  // The old set, dropped, is rasterised again when it shows.
+  old->visible = true;
+  frame();
+  EXPECT_GT(painter_->stats().drawingRasterised, before);
+}
+
+// In the window, a full-screen background under an opaque place's picture is drawn only where the
+// picture leaves it showing: the fill falls by what it hid, and the pixels stay the same.
+TEST_F(RenderRasters, InTheWindowWhatAnOpaqueDrawingHidesIsNotDrawnAndThePixelsStayTheSame) {
+  painter_->setRasterAhead(true);
+  add("back", 1);
+  auto top = add("solid", 1);
+  top->x = 50.3;  // off the pixel grid, smoothed at its edges
+  top->y = 40;
+  frame();  // the first frame knows no raster yet: both drawn whole
+  const double whole = painter_->stats().lastFill;
+  EXPECT_NEAR(whole, 1 + 1500.0 * 1000 / (1600 * 1100), 0.01);
+  auto pixels = [&] {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels);
+    return std::vector<Uint8>(p, p + size_t(surface_->pitch) * surface_->h);
+  };
+  const auto before = pixels();
+  frame();
+  EXPECT_LT(painter_->stats().lastFill, whole - 0.8);  // the background only round the picture
+  EXPECT_GT(painter_->stats().lastFill, 1.0);
+  EXPECT_TRUE(pixels() == before);
+  EXPECT_EQ(rgbAt(10, 10), 0x0000FFu);
+  EXPECT_EQ(rgbAt(800, 550), 0x00FF00u);
+  // Half see-through, it hides nothing.
+  top->alpha = 0.5;
+  frame();
+  EXPECT_NEAR(painter_->stats().lastFill, whole, 0.01);
 }
 
 }  // namespace

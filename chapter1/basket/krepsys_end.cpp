@@ -50,6 +50,7 @@ KrepsysInsideEnd::KrepsysInsideEnd() {
   cue(473, [this] { sound(Snd::lb_jehu2, 1, kDup); });
   // The room and this scene go together.
   cue(545, [this] { leave(this, "is_krepsio_end", parent()); });
+  handsOverTo(545, "is_krepsio_end");
   // clang-format on
 }
 
@@ -80,6 +81,7 @@ EndMc::EndMc() {
   cue(180, [this] { pose("l_fly"); sound(Snd::lb_fly_out, 1, kDup); });
   cue(258, [this] { pose("r_fly"); });
   cue(314, [this] { leave(this, "end_movie2", this); });
+  handsOverTo(314, "end_movie2");
   // clang-format on
 }
 
@@ -89,6 +91,7 @@ EndMc2::EndMc2() {
   cue(63,  [this] { sayQuietly(this, "hey"); sound(Snd::lb_hey, 1, kDup); });
   cue(101, [this] { sound(Snd::lb_fly_out, 1, kDup); });
   cue(165, [this] { leave(this, "end_movie3", this); });
+  handsOverTo(165, "end_movie3");
   // clang-format on
 }
 

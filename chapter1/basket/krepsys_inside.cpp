@@ -392,6 +392,7 @@ class KrepsysLbFlyOut : public ChapterClip {
       mg::NodePtr keep = weak_from_this().lock();  // the hand-over tears the room down
       layer->gotoScene("is_krepsio", KrepsysInside::of(this));
     });
+    handsOverTo(120, "is_krepsio");
   }
 };
 

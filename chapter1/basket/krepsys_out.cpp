@@ -9,6 +9,7 @@ KrepsysOut::KrepsysOut() {
   // "in": flying away over the rim, seen from behind.
   cue(1,   [this] { pose("galas_fly"); sound(Snd::lb_fly_out, 1, dup); });
   cue(118, [this] { intoBasket(); });
+  handsOverAt(118);
   cue(130, [this] { stop(); });
   // "out": out over the rim towards the player.
   cue(131, [this] { pose("priekis_fly"); sound(Snd::lb_fly_in, 1, dup); });

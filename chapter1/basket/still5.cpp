@@ -187,6 +187,7 @@ Still5ElniavabalisMc::Still5ElniavabalisMc() {
     stop();
     if (auto* layer = layerMain()) layer->gotoScene("still4_ev", location(this));
   });
+  handsOverTo(1056, "still4_ev");
 }
 
 mg::Clip* Still5ElniavabalisMc::posed() const { return dynamic_cast<mg::Clip*>(find("ev/ev")); }

@@ -1,5 +1,7 @@
 #include "chapter1/frame/chapter_clip.h"
 
+#include <algorithm>
+
 #include "chapter1/frame/chapter_root.h"
 #include "chapter1/frame/layer_main.h"
 #include "chapter1/frame/scene1_intro.h"
@@ -10,6 +12,12 @@ namespace mossglen {
 
 void ChapterClip::missing(const std::string& what) const {
   mg::debugLog((className.empty() ? std::string("clip") : className) + ": no " + what);
+}
+
+void ChapterClip::handsOverTo(int frame, std::string label) {
+  script(std::max(1, frame - kHandOverLead), [this, label = std::move(label)] {
+    if (auto* layer = layerMain()) layer->drawAhead(label);
+  });
 }
 
 ChapterRoot* ChapterClip::chapterRoot() const { return ChapterRoot::of(this); }

@@ -66,6 +66,12 @@ class ChapterClip : public mg::Clip {
   void cue(const std::string& label, std::function<void()> fn) { script(label, std::move(fn)); }
   // A debug line naming this clip.
   void missing(const std::string& what) const;
+  // Frames before a hand-over at which the next place starts being rasterised: enough for the
+  // workers to make a whole place, well within the frames a raster made ahead is kept unused.
+  static constexpr int kHandOverLead = 60;
+  // This clip's script sends layer_main to `label` at `frame`: from kHandOverLead frames before,
+  // what the label shows is rasterised ahead, so that its first frame does not wait for it.
+  void handsOverTo(int frame, std::string label);
 };
 
 }  // namespace mossglen

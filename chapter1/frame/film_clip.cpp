@@ -53,6 +53,24 @@ void FilmClip::halfExitFrame() {
   if (goHalf) exitFrame();
 }
 
+void FilmClip::handsOverAt(int frame, bool half) {
+  handOvers_.emplace_back(frame, half);
+  // The cue may fall in an earlier segment of a film that plays in parts: it then finds the
+  // film's next hand-over too far and does nothing; entering the segment looks again.
+  if (frame - kHandOverLead > 1) script(frame - kHandOverLead, [this] { prepareHandOverIfNear(); });
+}
+
+void FilmClip::prepareHandOverIfNear() {
+  if (goNext.empty()) return;
+  auto* layer = layerMain();
+  if (!layer) return;
+  const int at = currentFrame();
+  int next = 0;
+  for (auto [frame, half] : handOvers_)
+    if (frame >= at && (!half || goHalf) && (next == 0 || frame < next)) next = frame;
+  if (next > 0 && next - at <= kHandOverLead) layer->drawAhead(goNext);
+}
+
 mg::Point FilmClip::ladybugAt() const {
   if (mg::Node* lb = child("lb")) return {lb->x, lb->y};
   return {540, 320};

@@ -37,6 +37,9 @@ class FilmClip : public ChapterClip {
   void exitFrame();
   // The half-way exit frame's script: the same when goHalf is true; otherwise the film plays on.
   void halfExitFrame();
+  // Has goNext's place rasterised ahead when the film's next hand-over (a half-way one only when
+  // goHalf) comes within kHandOverLead frames of where it is now.
+  void prepareHandOverIfNear();
 
   // 30 hearts spring one after another (every 50 ms) from the ladybug `lb`, each over and over
   // in flights of 1.2 s, until endStars.
@@ -54,16 +57,25 @@ class FilmClip : public ChapterClip {
 
  protected:
   // Marks a frame (number or label) as an exit frame or the half-way exit frame.
-  void exitAt(int frame) { script(frame, [this] { exitFrame(); }); }
+  void exitAt(int frame) {
+    handsOverAt(frame);
+    script(frame, [this] { exitFrame(); });
+  }
   void exitAt(const std::string& label) { script(label, [this] { exitFrame(); }); }
-  void halfExitAt(int frame) { script(frame, [this] { halfExitFrame(); }); }
+  void halfExitAt(int frame) {
+    handsOverAt(frame, true);
+    script(frame, [this] { halfExitFrame(); });
+  }
   void halfExitAt(const std::string& label) { script(label, [this] { halfExitFrame(); }); }
+  // A frame at which the film hands over to goNext by itself (the exit frames say so already).
+  void handsOverAt(int frame, bool half = false);
 
  private:
   void handOver();
   void startStar(size_t index, double delay);
   mg::Point ladybugAt() const;
   bool skipArmed_ = false;
+  std::vector<std::pair<int, bool>> handOvers_;  // frame, half-way
   std::vector<Star> stars_;
 };
 

@@ -1,5 +1,7 @@
 #include "chapter1/frame/layer_main.h"
 
+#include <map>
+
 #include "app/progress.h"
 #include "app/save_document.h"
 #include "chapter1/frame/chapter_root.h"
@@ -61,6 +63,8 @@ void LayerMain::enterLocation(const LocationEntry& e) {
     }
   }
   if (film && *e.goNext) film->goNext = e.goNext;
+  // A film that hands over soon after where it starts has the next place made ready now.
+  if (film) film->prepareHandOverIfNear();
   if (e.skip && film) film->initSkipScene();
   // A skip button that is not armed does nothing: it is not shown either.
   else if (film && !film->skipArmed()) film->showSkip(false);
@@ -88,12 +92,17 @@ void LayerMain::prepareScene(const std::string& background) {
 void LayerMain::drawAhead(const std::string& label) const {
   auto& prepare = mg::Runtime::instance().hooks().prepareClip;
   if (!prepare || !hasLabel(label)) return;
-  prepare(className, stageMatrix(), label, true);
+  const LocationEntry* e = findLocation(label);
+  // The clip the label acts on shows its own label (a film sent on from "end2"), or frame 1.
+  std::map<std::string, std::string> childLabels;
+  if (e && *e->child && (e->jump == ChildJump::To || e->jump == ChildJump::PlaysFrom))
+    childLabels[e->child] = e->childLabel;
+  else if (e && *e->child && e->jump == ChildJump::PlaysFromStart)
+    childLabels[e->child] = "";
+  prepare(className, stageMatrix(), label, true, childLabels);
   auto* root = chapterRoot();
   mg::Clip* bg = root ? root->layerBg() : nullptr;
-  if (!bg) return;
-  for (const auto& e : locationTable())
-    if (label == e.label && *e.background) prepare(bg->className, bg->stageMatrix(), e.background, true);
+  if (bg && e && *e->background) prepare(bg->className, bg->stageMatrix(), e->background, true, {});
 }
 
 void LayerMain::gotoScene(const std::string& label, mg::Node* toRemove) {

@@ -23,8 +23,9 @@ class LayerMain : public mg::Clip {
   void gotoScene(const std::string& label, mg::Node* toRemove = nullptr);
   // Chooses the background: a label of layer_bg, or "" for none.
   void prepareScene(const std::string& background);
-  // Has the renderer rasterise, off the frame loop, what the label will show (its place and its
-  // background), so that the arrival of a flight there does not wait for it.
+  // Has the renderer rasterise, off the frame loop, what the label will show (its place, the
+  // label of it that the label shows, and its background), so that the arrival of a flight or
+  // a film's hand-over there does not wait for it.
   void drawAhead(const std::string& label) const;
   // The arrow ring at a tapped arrow, and the tap sound.
   void arrowFx(mg::Node* arrowReff);

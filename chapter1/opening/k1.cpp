@@ -43,6 +43,7 @@ K1::K1() {
   cue(940,  [this] { lb2Pose("priekis_fly"); });
   cue(1081, [this] { sound(Snd::lb_fly_by, 1, kDup); });
   cue(1130, [this] { stop(); if (auto* layer = layerMain()) layer->gotoScene("still2", this); });
+  handsOverTo(1130, "still2");
 }
 
 void K1::noInputOfTheirOwn() {

@@ -14,6 +14,7 @@ Still2::Still2() {
     stop();
     if (auto* layer = layerMain()) layer->gotoScene("still3", this);
   });
+  handsOverTo(275, "still3");
 }
 
 }  // namespace mossglen

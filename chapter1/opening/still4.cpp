@@ -162,6 +162,7 @@ class Still4Elniavabalis : public ChapterClip {
     cue(293, [this] { playSibling(this, "ev_mc2"); });
     cue(318, [this] { sound(Snd::ok); });
     cue(453, [this] { if (auto* layer = layerMain()) layer->gotoScene("i_krepsi_end", location(this)); });
+    handsOverTo(453, "i_krepsi_end");
   }
 
  private:

@@ -34,6 +34,27 @@ class AgingCache {
       }
     }
   }
+  // Drops (through drop(value)) the value used longest ago among those last used before `frame`
+  // for which take(value) holds; false when there is none.
+  template <class Take, class Drop>
+  bool dropOldest(long frame, Take take, Drop drop) {
+    auto oldest = items_.end();
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+      if (it->second.used < frame && take(it->second.value) && (oldest == items_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == items_.end()) return false;
+    drop(oldest->second.value);
+    items_.erase(oldest);
+    return true;
+  }
+  // When the value used longest ago among those last used before `frame` (and take) was used.
+  template <class Take>
+  long oldestUse(long frame, Take take) const {
+    long at = frame;
+    for (auto& [k, slot] : items_)
+      if (slot.used < at && take(slot.value)) at = slot.used;
+    return at;
+  }
   template <class Drop>
   void clear(Drop drop) {
     for (auto& [k, slot] : items_) drop(slot.value);

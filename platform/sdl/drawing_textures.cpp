@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/files.h"
@@ -22,6 +23,7 @@ namespace mg {
 struct DrawingTextures::Raster {
   std::shared_ptr<SDL_Surface> surface;  // the trimmed pixels; none when nothing is visible
   int fullW = 0, fullH = 0, offX = 0, offY = 0;
+  SDL_Rect opaque{};  // in the whole raster's pixels
   std::string problem;  // "not found", "cannot be read", or ""
 };
 
@@ -77,6 +79,44 @@ SDL_Rect visibleBox(SDL_Surface* s) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// A large rectangle of fully opaque pixels about the middle of the surface, grown a row at a time
+// up or down, whichever keeps it wider, keeping the largest; empty for a small or see-through one.
+SDL_Rect opaqueBox(SDL_Surface* s) {
+  constexpr int kLeast = 64;  // smaller ones hide too little to be worth it
+  const SDL_PixelFormat* f = s->format;
+  if (s->w < kLeast || s->h < kLeast || f->BytesPerPixel != 4 || f->Amask == 0 || SDL_MUSTLOCK(s)) return {};
+  const int cx = s->w / 2;
+  // The run of opaque pixels through the middle column on each row.
+  std::vector<std::pair<int, int>> runs(size_t(s->h), {0, 0});
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if ((row[cx] & f->Amask) != f->Amask) continue;
+    int l = cx, r = cx + 1;
+    while (l > 0 && (row[l - 1] & f->Amask) == f->Amask) --l;
+    while (r < s->w && (row[r] & f->Amask) == f->Amask) ++r;
+    runs[size_t(y)] = {l, r};
+  }
+  const int cy = s->h / 2;
+  auto [l, r] = runs[size_t(cy)];
+  if (r - l < kLeast) return {};
+  int top = cy, bottom = cy + 1;
+  SDL_Rect best{l, top, r - l, 1};
+  while (true) {
+    auto width = [&](int y) {
+      if (y < 0 || y >= s->h) return -1;
+      auto [rl, rr] = runs[size_t(y)];
+      return std::min(r, rr) - std::max(l, rl);
+    };
+    int up = width(top - 1), down = width(bottom);
+    if (up < kLeast && down < kLeast) break;
+    int y = up >= down ? --top : bottom++;
+    l = std::max(l, runs[size_t(y)].first);
+    r = std::min(r, runs[size_t(y)].second);
+    if (long(r - l) * (bottom - top) > long(best.w) * best.h) best = {l, top, r - l, bottom - top};
+  }
+  return best.h >= kLeast ? best : SDL_Rect{};
+}
+
 // Thread-safe: SDL_image's SVG reader keeps no state between calls, and reports go back as text.
 DrawingTextures::Raster rasterise(const std::string& path, int pxW, int pxH) {
   DrawingTextures::Raster out;
@@ -100,6 +140,7 @@ DrawingTextures::Raster rasterise(const std::string& path, int pxW, int pxH) {
   }
   out.fullW = s->w;
   out.fullH = s->h;
+  out.opaque = opaqueBox(s);
   SDL_Rect box = visibleBox(s);
   if (box.w > 0 && box.h > 0) {
     if (box.w == s->w && box.h == s->h) {
@@ -193,6 +234,7 @@ DrawingImage DrawingTextures::upload(const Key& key, const Raster& r, long frame
     img.fullH = r.fullH;
     img.offX = r.offX;
     img.offY = r.offY;
+    img.opaque = r.opaque;
     if (r.surface)
       if (auto region = atlas_.add(r.surface.get(), std::get<3>(key))) img.region = *region;
   }
@@ -254,6 +296,24 @@ void DrawingTextures::uploadFinished(double budgetMs, long frame) {
 
 void DrawingTextures::sweep(long frame, long maxIdle) {
   cache_.sweep(frame, maxIdle, [this](DrawingImage& r) { atlas_.remove(r.region); });
+}
+
+namespace {
+// The raster takes texture memory of its own, or space in an atlas page.
+bool holds(const DrawingImage& r, bool ownTexture) {
+  if (!r.region.texture) return false;
+  return (r.region.page < 0) == ownTexture;
+}
+}  // namespace
+
+long DrawingTextures::oldestUse(long frame, bool ownTexture) const {
+  return cache_.oldestUse(frame, [ownTexture](const DrawingImage& r) { return holds(r, ownTexture); });
+}
+
+bool DrawingTextures::dropOldest(long frame, bool ownTexture) {
+  return cache_.dropOldest(
+      frame, [ownTexture](const DrawingImage& r) { return holds(r, ownTexture); },
+      [this](DrawingImage& r) { atlas_.remove(r.region); });
 }
 
 void DrawingTextures::clear() {

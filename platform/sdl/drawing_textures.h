@@ -22,6 +22,9 @@ struct DrawingImage {
   AtlasRegion region;  // no texture: nothing visible, or the file cannot be read
   int fullW = 0, fullH = 0;
   int offX = 0, offY = 0;
+  // A rectangle of the whole raster's pixels that are all fully opaque (empty when there is none
+  // worth having): what is under it does not show (the window leaves it undrawn).
+  SDL_Rect opaque{};
   bool readable = false;  // false: drawn as a placeholder
   std::size_t bytes() const;
 };
@@ -48,6 +51,12 @@ class DrawingTextures {
   static constexpr long kAheadFrames = 300;
 
   void sweep(long frame, long maxIdle);
+  // The frame the least recently drawn raster (of its own texture only, or in an atlas page only)
+  // was last drawn in, if before `frame`; `frame` when there is none. Rasters made ahead count
+  // as drawn until they are due.
+  long oldestUse(long frame, bool ownTexture) const;
+  // Drops that raster; false when there is none.
+  bool dropOldest(long frame, bool ownTexture);
   void clear();
   long rasterised() const { return rasterised_; }  // SVG rasterisations so far
   long uploadedAhead() const { return uploadedAhead_; }  // of them made ahead by the workers

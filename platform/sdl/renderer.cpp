@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/aging_cache.h"
 #include "platform/sdl/drawing_textures.h"
+#include "platform/sdl/freed_memory.h"
 #include "platform/sdl/raster_scale.h"
 #include "platform/sdl/shape_geometry.h"
 #include "platform/sdl/text_textures.h"
@@ -140,6 +143,8 @@ struct Renderer::Impl {
   int targetW = 0, targetH = 0;
   ClipBox currentClip;
   bool clipKnown = false;
+  std::size_t freedBytes = 0;
+  const ClipBox* hiddenPart = nullptr;  // for the drawing visited next: what a sibling above hides  // texture memory dropped since the allocator last gave memory back
 
   // Consecutive draws with the same texture and clip go to SDL as one call.
   struct Batch {
@@ -159,7 +164,63 @@ struct Renderer::Impl {
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
   }
 
+  // The memory kept textures may take: 32 bytes a pixel of the target (64 MiB at 1920 x 1080,
+  // about eight screens of rasters), and never less than 64 MiB.
+  std::size_t textureBudget() const {
+    return std::max<std::size_t>(std::size_t(64) << 20, std::size_t(std::max(0, targetW)) * std::max(0, targetH) * 32);
+  }
+
+  // Over the budget, drops the least recently drawn textures first: the large ones of their own
+  // and the cached bitmaps, then the rasters in atlas pages (which give memory back only when
+  // their page empties). Never what this frame drew nor what was made ahead and is not due yet.
+  void keepToBudget() {
+    const std::size_t budget = textureBudget();
+    std::size_t before = keptBytes();
+    if (before <= budget) return;
+    std::size_t now = before;
+    for (bool pages : {false, true}) {
+      while (now > budget) {
+        long drawingAt = drawings.oldestUse(frame, !pages);
+        long bitmapAt = pages ? frame : cached.oldestUse(frame, [](const CachedBitmap& c) { return c.texture != nullptr; });
+        if (drawingAt >= frame && bitmapAt >= frame) break;
+        if (bitmapAt < drawingAt)
+          cached.dropOldest(frame, [](const CachedBitmap& c) { return c.texture != nullptr; },
+                            [](CachedBitmap& c) { SDL_DestroyTexture(c.texture); });
+        else
+          drawings.dropOldest(frame, !pages);
+        now = keptBytes();
+      }
+    }
+    freedBytes += before > now ? before - now : 0;
+  }
+
+  // Memory of the textures kept now: atlas pages, textures of their own, cached bitmaps, pictures.
+  std::size_t keptBytes() const {
+    std::size_t n = atlas.pageBytes() + drawings.ownTextureBytes() + texts.ownTextureBytes();
+    auto bytesOf = [](SDL_Texture* t) -> std::size_t {
+      int w = 0, h = 0;
+      if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+      return std::size_t(w) * h * 4;
+    };
+    pictures.forEach([&](const PictureTexture& p) { n += bytesOf(p.texture); });
+    cached.forEach([&](const CachedBitmap& c) { n += bytesOf(c.texture); });
+    return n;
+  }
+
+  // Textures dropped give their memory to the allocator; past a few screens of it, the allocator
+  // gives it back to the system.
+  void returnFreed(bool now) {
+    constexpr std::size_t kReturnAfter = std::size_t(16) << 20;
+    if (freedBytes == 0 || (!now && freedBytes < kReturnAfter)) return;
+    freedBytes = 0;
+    returnFreedMemory();
+  }
+
   void endFrame() {
+    // Only the window: a screenshot's or a picture's renderer keeps what it kept before, so that
+    // a cached bitmap kept at a finer scale is not made again at another (the same pixels as
+    // every run before).
+    if (rasterAhead) keepToBudget();
     ++frame;
     ++stats.frames;
     stats.lastFill = targetW > 0 && targetH > 0 ? framePixels / (double(targetW) * targetH) : 0;
@@ -168,11 +229,15 @@ struct Renderer::Impl {
   }
 
   void sweep() {
+    std::size_t before = keptBytes();
     drawings.sweep(frame, kMaxIdleFrames);
     texts.sweep(frame, kMaxIdleFrames);
     pictures.sweep(frame, kMaxIdleFrames, [](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
     cached.sweep(frame, kMaxIdleFrames, [](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
     scales.sweep(frame, kMaxIdleFrames, [](ScaleSeen&) {});
+    std::size_t after = keptBytes();
+    freedBytes += before > after ? before - after : 0;
+    returnFreed(false);
   }
 
   void dropCaches() {
@@ -281,7 +346,8 @@ struct Renderer::Impl {
 
   // A texture region stretched over a local rectangle; two triangles, so any rotation or
   // mirror works.
-  void quad(const AtlasRegion& tex, const Matrix& m, Rect r, SDL_Color c, const ClipBox& clip) {
+  void quad(const AtlasRegion& tex, const Matrix& m, Rect r, SDL_Color c, const ClipBox& clip,
+            const ClipBox* hole = nullptr) {
     Matrix mm = m;
     // A texture shown pixel for pixel without rotation is put on whole pixels, so it stays sharp.
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && std::abs(r.w * m.a - tex.rect.w) < 0.01 &&
@@ -299,7 +365,41 @@ struct Renderer::Impl {
     // with it, so that it stays one quad: SDL's software renderer copies a quad, while the
     // triangles of the general cut overflow its triangle rasteriser over a big texture (a crash).
     if (mm.b == 0 && mm.c == 0 && !cutUpright(v, tex.texW, tex.texH)) return;
+    if (hole && mm.b == 0 && mm.c == 0 && leaveHole(tex.texture, v, *hole, c, clip)) return;
     geometry(tex.texture, v, 4, idx, 6, clip);
+  }
+
+  // Draws the upright quad v (corners in the order of quad()) without the pixels of `hole`, as up
+  // to four quads around it (above, below, left, right); false when the hole misses it (or the
+  // quad is mirrored), and the caller draws it whole.
+  bool leaveHole(SDL_Texture* tex, const SDL_Vertex* v, const ClipBox& hole, SDL_Color c, const ClipBox& clip) {
+    const float x0 = v[0].position.x, x1 = v[2].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+    if (!(x1 > x0 && y1 > y0)) return false;
+    const float hx0 = std::max(x0, float(hole.x0)), hx1 = std::min(x1, float(hole.x1));
+    const float hy0 = std::max(y0, float(hole.y0)), hy1 = std::min(y1, float(hole.y1));
+    if (!(hx1 > hx0 && hy1 > hy0)) return false;
+    const float u0 = v[0].tex_coord.x, u1 = v[2].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[2].tex_coord.y;
+    // The quad's own ends exactly, and nothing past them: a coordinate a rounding beyond the
+    // texture's edge has the software renderer read outside it.
+    auto along = [](float p, float p0, float p1, float c0, float c1) {
+      if (p <= p0) return c0;
+      if (p >= p1) return c1;
+      return std::clamp(c0 + (c1 - c0) * (p - p0) / (p1 - p0), std::min(c0, c1), std::max(c0, c1));
+    };
+    auto u = [&](float x) { return along(x, x0, x1, u0, u1); };
+    auto t = [&](float y) { return along(y, y0, y1, t0, t1); };
+    auto piece = [&](float px0, float py0, float px1, float py1) {
+      if (!(px1 > px0 && py1 > py0)) return;
+      SDL_Vertex p[4] = {{{px0, py0}, c, {u(px0), t(py0)}}, {{px1, py0}, c, {u(px1), t(py0)}},
+                         {{px1, py1}, c, {u(px1), t(py1)}}, {{px0, py1}, c, {u(px0), t(py1)}}};
+      static const int idx[6] = {0, 1, 2, 0, 2, 3};
+      geometry(tex, p, 4, idx, 6, clip);
+    };
+    piece(x0, y0, x1, hy0);
+    piece(x0, hy1, x1, y1);
+    piece(x0, hy0, hx0, hy1);
+    piece(hx1, hy0, x1, hy1);
+    return true;
   }
 
   // Cuts the upright quad v (corners in the order of quad()) to the target and its margin on
@@ -496,6 +596,7 @@ struct Renderer::Impl {
   }
 
   void drawDrawing(const Drawing& d, const Matrix& m, double a, const ClipBox& clip) {
+    const ClipBox* hole = std::exchange(hiddenPart, nullptr);
     if (d.w <= 0 || d.h <= 0) return;
     Rect r{0, 0, d.w, d.h};
     if (!visible(m, r, clip)) return;
@@ -514,7 +615,49 @@ struct Renderer::Impl {
     // drawing's box.
     double ux = d.w / img.fullW, uy = d.h / img.fullH;
     Rect part{img.offX * ux, img.offY * uy, img.region.rect.w * ux, img.region.rect.h * uy};
-    quad(img.region, m, part, rgba(0xFFFFFF, a), clip);
+    quad(img.region, m, part, rgba(0xFFFFFF, a), clip, hole);
+  }
+
+  // ----------------------------------------------------------------- hidden by a sibling ---
+
+  // Where a drawing among a node's children hides what the children before it draw: the pixels
+  // of its opaque part, a little in from its edges (smoothing mixes the pixels round them in).
+  struct Hide {
+    std::size_t child;  // the drawing's place among the children
+    ClipBox box;        // target pixels
+  };
+
+  // The drawings among n's children that are drawn whole and opaque, upright, over a quarter of
+  // the target at least (a place's picture over the full-screen background behind it), with the
+  // raster they were drawn with last frame. Only the window leaves what they hide undrawn:
+  // screenshots and pictures draw everything, so their pixels stay those of every run.
+  void hidingChildren(const Node& n, const Matrix& m, double a, const ClipBox& clip, std::vector<Hide>& out) {
+    std::size_t at = 0;
+    for (auto& c : n.children()) {
+      std::size_t child = at++;
+      const Node& ch = *c;
+      if (ch.kind() != NodeKind::Drawing || !ch.visible || ch.isMask || ch.tornDown() || ch.mask() ||
+          ch.cacheAsBitmap || ch.numChildren() > 0 || a * ch.alpha < 1)
+        continue;
+      auto* d = dynamic_cast<const Drawing*>(&ch);
+      if (!d || d->w <= 0 || d->h <= 0) continue;
+      Matrix cm = m * ch.localMatrix();
+      if (cm.b != 0 || cm.c != 0 || !(cm.a > 0) || !(cm.d > 0)) continue;
+      Rect box = cm.applyBox({0, 0, d->w, d->h});
+      if (box.w * box.h < 0.25 * double(targetW) * targetH) continue;
+      ScaleSeen* seen = scales.find(d, frame);
+      if (!seen || seen->lastW <= 0) continue;
+      const DrawingImage* img = drawings.ready(d->drawing, seen->lastW, seen->lastH, d->smoothing && smoothing, frame);
+      if (!img || !img->region.texture || img->opaque.w <= 0 || img->opaque.h <= 0 || img->fullW <= 0 || img->fullH <= 0)
+        continue;
+      double ux = d->w / img->fullW, uy = d->h / img->fullH;
+      Rect o = cm.applyBox({img->opaque.x * ux, img->opaque.y * uy, img->opaque.w * ux, img->opaque.h * uy});
+      int pad = 2 + int(std::ceil(std::max(cm.a * ux, cm.d * uy)));  // a texel and two pixels
+      ClipBox hb{true, int(std::ceil(o.x)) + pad, int(std::ceil(o.y)) + pad, int(std::floor(o.right())) - pad,
+                 int(std::floor(o.bottom())) - pad};
+      hb = hb.intersect(clip);
+      if (!hb.empty()) out.push_back({child, hb});
+    }
   }
 
   // ------------------------------------------------------------------ rasterising ahead ---
@@ -589,7 +732,8 @@ struct Renderer::Impl {
     for (auto& c : n.children()) prepare(*c, inner * c->localMatrix());
   }
 
-  void prepareClass(const std::string& className, const Matrix& m, const std::string& label, int depth) {
+  void prepareClass(const std::string& className, const Matrix& m, const std::string& label, int depth,
+                    const std::map<std::string, std::string>& childLabels = {}) {
     auto& lib = Library::instance();
     auto def = lib.definition(className);
     if (!def || depth > 24) return;  // the library refuses classes that place themselves anyway
@@ -604,7 +748,8 @@ struct Renderer::Impl {
           pose.pivotY = p.pivot->y;
         }
         Clip::applyPose(pose, p, at);
-        prepareClass(p.ref, m * pose.localMatrix(), label, depth + 1);
+        auto own = p.instance.empty() ? childLabels.end() : childLabels.find(p.instance);
+        prepareClass(p.ref, m * pose.localMatrix(), own != childLabels.end() ? own->second : label, depth + 1);
       } else if (p.kind == "drawing" || p.kind == "button") {
         NodePtr n = lib.createPlacement(p);
         if (!n) continue;
@@ -710,12 +855,24 @@ struct Renderer::Impl {
       if (n.cacheAsBitmap && !loneDrawing(n) && drawCached(n, m, a, clip)) return;
     }
     drawContent(n, m, a, clip);
+    std::vector<Hide> hides;
+    if (rasterAhead && n.numChildren() > 1) hidingChildren(n, m, a, clip, hides);
+    std::size_t at = 0;
     for (auto& c : n.children()) {
+      std::size_t child = at++;
       const Node& ch = *c;
       if (!ch.visible || ch.isMask || ch.tornDown()) continue;
       double ca = a * ch.alpha;
       if (ca <= kInvisibleAlpha) continue;
+      // A drawing under an opaque drawing drawn after it leaves out the part that would not show.
+      if (ch.kind() == NodeKind::Drawing)
+        for (const Hide& h : hides)
+          if (h.child > child) {
+            hiddenPart = &h.box;
+            break;
+          }
       visit(ch, m * ch.localMatrix(), ca, clip, sp, true);
+      hiddenPart = nullptr;
     }
   }
 
@@ -842,24 +999,15 @@ void Renderer::prepare(const Node& node, const Matrix& toPixels) { impl_->prepar
 void Renderer::setRasterAhead(bool on) { impl_->rasterAhead = on; }
 
 void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label,
-                            bool moving) {
+                            bool moving, const std::map<std::string, std::string>& childLabels) {
   impl_->preparingMoving = moving;
-  impl_->prepareClass(className, toPixels, label, 0);
+  impl_->prepareClass(className, toPixels, label, 0, childLabels);
   impl_->preparingMoving = false;
 }
 
-std::size_t Renderer::textureBytes() const {
-  auto& I = *impl_;
-  std::size_t n = I.atlas.pageBytes() + I.drawings.ownTextureBytes() + I.texts.ownTextureBytes();
-  auto bytesOf = [](SDL_Texture* t) -> std::size_t {
-    int w = 0, h = 0;
-    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
-    return std::size_t(w) * h * 4;
-  };
-  I.pictures.forEach([&](const PictureTexture& p) { n += bytesOf(p.texture); });
-  I.cached.forEach([&](const CachedBitmap& c) { n += bytesOf(c.texture); });
-  return n;
-}
+std::size_t Renderer::textureBytes() const { return impl_->keptBytes(); }
+
+std::size_t Renderer::textureBudget() const { return impl_->textureBudget(); }
 
 void Renderer::dropCaches() { impl_->dropCaches(); }
 
@@ -870,6 +1018,8 @@ void Renderer::collect() {
   I.texts.sweep(I.frame, 1);
   I.pictures.sweep(I.frame, 1, [](PictureTexture& p) { SDL_DestroyTexture(p.texture); });
   I.cached.sweep(I.frame, 1, [](CachedBitmap& c) { if (c.texture) SDL_DestroyTexture(c.texture); });
+  I.freedBytes += 1;  // whatever it dropped, the heaps are trimmed now
+  I.returnFreed(true);
 }
 
 void Renderer::setSmoothing(bool on) {

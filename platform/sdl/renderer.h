@@ -3,6 +3,7 @@
 // bitmaps, keeping their textures between frames and dropping those no longer drawn.
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,15 +44,21 @@ class Renderer {
   void prepare(const Node& node, const Matrix& toPixels);
   // The same for a clip of a class that is not built yet: its timeline children at frame 1, or in
   // a class that has `label`, at that label's frame; toPixels maps where it will be placed. One
-  // that arrives moving (scaled on its way in) is rasterised at its steps as well.
+  // that arrives moving (scaled on its way in) is rasterised at its steps as well. A child clip
+  // of the class named in childLabels is taken at that label of its own (a film sent on from
+  // one of its labels) instead of `label`.
   void prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label,
-                    bool moving = false);
+                    bool moving = false, const std::map<std::string, std::string>& childLabels = {});
   // With workers (the window): a drawing that settles after a change of scale shows its step's
   // raster until a worker has made the exact one. Without (the default: screenshots and pictures,
   // which must come out the same every run) the exact raster is made at once.
   void setRasterAhead(bool on);
   // Memory of the textures kept now: atlas pages, textures of their own, cached bitmaps, pictures.
   std::size_t textureBytes() const;
+  // What the kept textures may take (by the target's size): in the window (with raster ahead),
+  // past it, the least recently drawn are dropped after a frame, except what that frame drew and
+  // what was made ahead for what comes next, which may take the kept textures over it.
+  std::size_t textureBudget() const;
   // Drops every cached texture; each is made again when next drawn.
   void dropCaches();
   // The memory-collection request: drops the textures the last frame did not draw, except those

@@ -26,6 +26,7 @@
 #include "platform/runtime.h"
 #include "platform/sound_device.h"
 #include "platform/sdl/event_translator.h"
+#include "platform/sdl/freed_memory.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/startup_checks.h"
@@ -79,6 +80,8 @@ class Window {
   ~Window() { close(); }
 
   bool open(const LaunchOptions& opts) {
+    // Before any of the window's threads (the GL driver's, the raster workers) starts.
+    keepBigBlocksMapped();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");    // mouse presses (xdotool too) also make touches
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the Back key reaches the game
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -192,8 +195,9 @@ class Window {
       else SDL_StopTextInput();
     };
     h.prepareDrawings = [this](const Node& n, const Matrix& m) { renderer_->prepare(n, m); };
-    h.prepareClip = [this](const std::string& c, const Matrix& m, const std::string& label, bool moving) {
-      renderer_->prepareClass(c, m, label, moving);
+    h.prepareClip = [this](const std::string& c, const Matrix& m, const std::string& label, bool moving,
+                           const std::map<std::string, std::string>& childLabels) {
+      renderer_->prepareClass(c, m, label, moving, childLabels);
     };
   }
 
