@@ -290,50 +290,55 @@ TEST_F(RenderRasters, AChildClipIsPreparedAtTheLabelItIsSentTo) {
 // Past the budget, the rasters drawn longest ago go first; what the last frame drew and what was
 // made ahead for what comes next stay, even over the budget.
 TEST_F(RenderRasters, KeptTexturesStayWithinTheBudgetDroppingTheLeastRecentlyDrawnFirst) {
+  // Large rasters (textures of their own, 5.7 MiB each), each of a drawing of its own at scale 1,
+  // one of the window's steps, so that each is made once.
+  for (int i = 0; i < 24; ++i)
+    write("big" + std::to_string(i), R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1000" viewBox="0 0 1500 1000">)"
+                                         R"(<rect x="0" y="0" width="1500" height="1000" fill="#00ff00"/><rect x=")" +
+                                         std::to_string(i * 50) + R"(" y="0" width="10" height="10" fill="#ff0000"/></svg>)");
+  Library::instance().clear();
+  Library::instance().load(dir_.string());
   painter_->setRasterAhead(true);  // as the window does
   const std::size_t budget = painter_->textureBudget();
   ASSERT_EQ(budget, std::size_t(64) << 20);  // the least, for a target this small
-  // Sets of large rasters (textures of their own, 3.5 to 5.7 MiB each) at scales of their own.
-  auto set = [&](double from, int count, bool visible) {
+  // Rasters made in a frame or by the workers ahead of one.
+  auto made = [&] { return painter_->stats().drawingRasterised + painter_->stats().drawingsAhead; };
+  auto set = [&](int first, bool visible) {
     auto holder = make<Node>();
     holder->visible = visible;
-    for (int i = 0; i < count; ++i) {
-      auto d = Library::instance().createDrawing("solid");
-      d->scaleX = d->scaleY = from - 0.02 * i;
-      holder->addChild(d);
-    }
+    for (int i = first; i < first + 8; ++i) holder->addChild(Library::instance().createDrawing("big" + std::to_string(i)));
     stage_.addChild(holder);
     return holder;
   };
-  auto old = set(1.0, 8, true);
+  auto old = set(0, true);
   frame();
-  auto recent = set(0.99, 8, true);
+  auto recent = set(8, true);
   frame();
-  const long made = painter_->stats().drawingRasterised;
-  ASSERT_EQ(made, 16);
-  EXPECT_GT(painter_->textureBytes(), budget / 2);
+  const long both = made();
+  ASSERT_EQ(both, 16);
   // Both sets drawn in one frame are over the budget and all kept.
   EXPECT_GT(painter_->textureBytes(), budget);
   old->visible = false;
   frame();  // only the recent set drawn: the old one goes until the rest fits
   EXPECT_LE(painter_->textureBytes(), budget);
+  EXPECT_GT(painter_->textureBytes(), budget / 2);
   frame();
-  EXPECT_EQ(painter_->stats().drawingRasterised, made);  // the recent set is all there
+  EXPECT_EQ(made(), both);  // the recent set is all there
   // A set made ahead for what comes next is kept too, over the budget.
-  auto next = set(0.985, 8, false);
+  auto next = set(16, false);
   painter_->prepare(*next, Matrix{});
-  framesUntilAhead(8);
+  framesUntilAhead(painter_->stats().drawingsAhead + 8);
   EXPECT_GT(painter_->textureBytes(), budget);
-  const long before = painter_->stats().drawingRasterised;
+  const long before = made();
   recent->visible = false;
   next->visible = true;
   frame();
-  EXPECT_EQ(painter_->stats().drawingRasterised, before);
+  EXPECT_EQ(made(), before);
   EXPECT_EQ(rgbAt(100, 100), 0x00FF00u);
   // The old set, dropped, is rasterised again when it shows.
   old->visible = true;
   frame();
-  EXPECT_GT(painter_->stats().drawingRasterised, before);
+  EXPECT_GT(made(), before);
 }
 
 // In the window, a full-screen background under an opaque place's picture is drawn only where the

@@ -91,6 +91,9 @@ struct ScaleSeen {
   double scale = 0;
   long changed = 0;
   int lastW = 0, lastH = 0;  // the raster it was last drawn with
+  // The node it was seen for: a node made later at the same address is another node.
+  std::weak_ptr<const Node> owner;
+  bool owned = false;
 };
 
 struct CachedBitmap {
@@ -224,6 +227,8 @@ struct Renderer::Impl {
     ++frame;
     ++stats.frames;
     stats.lastFill = targetW > 0 && targetH > 0 ? framePixels / (double(targetW) * targetH) : 0;
+    stats.mostFill = std::max(stats.mostFill, stats.lastFill);
+    stats.mostTextureBytes = std::max(stats.mostTextureBytes, keptBytes());
     framePixels = 0;
     if (frame % kSweepEvery == 0) sweep();
   }
@@ -541,11 +546,24 @@ struct Renderer::Impl {
             std::max(1, static_cast<int>(std::ceil(d.h * scale - 1e-6)))};
   }
 
+  // What was seen of this node, stamped as used now; nothing when the entry is of a node gone
+  // since, whose address a new node took (its scale history would make the new one look moving,
+  // and the raster drawn would then hang on how memory was reused).
+  ScaleSeen* seenOf(const Node& n) {
+    ScaleSeen* seen = scales.find(&n, frame);
+    if (seen && seen->owned && seen->owner.lock().get() != &n) {
+      scales.erase(&n);
+      return nullptr;
+    }
+    return seen;
+  }
+
   // Whether the node's pixel scale changed in the last few frames (a tween of scale).
   bool animatedScale(const Node& n, double ps) {
-    ScaleSeen* seen = scales.find(&n, frame);
+    ScaleSeen* seen = seenOf(n);
     if (!seen) {
-      scales.put(&n, {ps, frame - kSettleFrames}, frame);
+      std::weak_ptr<const Node> owner = n.weak_from_this();
+      scales.put(&n, {ps, frame - kSettleFrames, 0, 0, owner, !owner.expired()}, frame);
       return false;
     }
     if (std::abs(seen->scale - ps) > 1e-9 * ps) {
@@ -567,7 +585,7 @@ struct Renderer::Impl {
         // In the window a step not made yet comes from a worker; the raster drawn last goes on
         // showing for the frame or two that takes, rather than the frame waiting.
         if (const DrawingImage* step = drawings.ready(d.drawing, w, h, smooth, frame)) return remember(d, w, h, *step);
-        ScaleSeen* seen = scales.find(&d, frame);
+        ScaleSeen* seen = seenOf(d);
         if (seen && seen->lastW > 0)
           if (const DrawingImage* last = drawings.ready(d.drawing, seen->lastW, seen->lastH, smooth, frame)) {
             drawings.request(d.drawing, w, h, smooth, frame);
@@ -588,7 +606,7 @@ struct Renderer::Impl {
   }
 
   DrawingImage remember(const Drawing& d, int w, int h, const DrawingImage& img) {
-    if (ScaleSeen* seen = scales.find(&d, frame)) {
+    if (ScaleSeen* seen = seenOf(d)) {
       seen->lastW = w;
       seen->lastH = h;
     }
@@ -645,7 +663,7 @@ struct Renderer::Impl {
       if (cm.b != 0 || cm.c != 0 || !(cm.a > 0) || !(cm.d > 0)) continue;
       Rect box = cm.applyBox({0, 0, d->w, d->h});
       if (box.w * box.h < 0.25 * double(targetW) * targetH) continue;
-      ScaleSeen* seen = scales.find(d, frame);
+      ScaleSeen* seen = seenOf(*d);
       if (!seen || seen->lastW <= 0) continue;
       const DrawingImage* img = drawings.ready(d->drawing, seen->lastW, seen->lastH, d->smoothing && smoothing, frame);
       if (!img || !img->region.texture || img->opaque.w <= 0 || img->opaque.h <= 0 || img->fullW <= 0 || img->fullH <= 0)
@@ -692,7 +710,7 @@ struct Renderer::Impl {
     double ps = pixelScale(m);
     if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
     bool smooth = d.smoothing && smoothing;
-    ScaleSeen* seen = scales.find(&d, frame);
+    ScaleSeen* seen = seenOf(d);
     bool moving = seen && (std::abs(seen->scale - ps) > 1e-9 * ps || frame - seen->changed < kSettleFrames);
     auto [w, h] = rasterSize(d, moving ? rasterScale(ps) : ps);
     if (drawings.ready(d.drawing, w, h, smooth, frame)) return;
@@ -1029,5 +1047,10 @@ void Renderer::setSmoothing(bool on) {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::resetMost(bool fill, bool textures) {
+  if (fill) impl_->stats.mostFill = 0;
+  if (textures) impl_->stats.mostTextureBytes = 0;
+}
 
 }  // namespace mg

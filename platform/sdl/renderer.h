@@ -20,6 +20,8 @@ struct RenderStats {
   long drawingRasterised = 0;   // SVG rasterisations
   long bitmapsCached = 0;       // cacheAsBitmap subtrees rasterised
   double lastFill = 0;          // pixels drawn in the last frame, in whole targets (screens)
+  double mostFill = 0;          // the most of any frame since it was last set to 0
+  std::size_t mostTextureBytes = 0;  // the most texture memory kept after a frame, the same way
   long drawingsAhead = 0;       // rasterised ahead by the workers and uploaded
 };
 
@@ -67,6 +69,8 @@ class Renderer {
   // Without smoothing, textures are sampled nearest (the low render quality).
   void setSmoothing(bool on);
   const RenderStats& stats() const;
+  // Starts the most fill, or the most texture memory, afresh.
+  void resetMost(bool fill, bool textures);
 
  private:
   struct Impl;

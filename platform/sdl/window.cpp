@@ -215,6 +215,15 @@ class Window {
     Automation::instance().addQuery("fill", [this, fixed](const std::string&, std::string&) {
       return std::optional<std::string>(fixed(renderer_->stats().lastFill));
     });
+    // The most of any frame since it was last asked (a measuring tool's segments).
+    Automation::instance().addQuery("most", [this, fixed](const std::string& arg, std::string& error) {
+      std::optional<std::string> answer;
+      if (arg == "fill") answer = fixed(renderer_->stats().mostFill);
+      else if (arg == "textures") answer = fixed(double(renderer_->stats().mostTextureBytes) / (1024.0 * 1024.0));
+      else error = "most takes fill or textures";
+      if (answer) renderer_->resetMost(arg == "fill", arg == "textures");
+      return answer;
+    });
   }
 
   int run(const LaunchOptions& opts, RootFactory makeRoot) {
