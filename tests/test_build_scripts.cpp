@@ -25,8 +25,8 @@ class BuildScripts : public ::testing::Test {
     for (const char* script : {"run.sh", "test.sh"}) fs::copy_file(fs::path(MG_SOURCE_DIR) / script, tree_ / script);
     // Each stand-in writes one line: its name and its arguments.
     const std::string record = "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> " + (tree_ / "calls.txt").string() + "\n";
-    for (const char* tool : {"tools/install-deps.sh", "tools/fuzz", "tools/soak", "bin/cmake", "bin/ctest",
-                             "build/release/mossglen"})
+    for (const char* tool : {"tools/install-deps.sh", "tools/fuzz", "tools/soak", "tools/web", "bin/cmake",
+                             "bin/ctest", "build/release/mossglen"})
       write(tool, record);
   }
   void TearDown() override { fs::remove_all(tree_); }
@@ -61,6 +61,8 @@ TEST_F(BuildScripts, BothCommandsBuildAndTestWithTheParallelismTheMachineAllows)
     EXPECT_NE(log.find("cmake --build build/test -j" + c.jobs + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("cmake --build build/no-services -j" + c.jobs + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("ctest --output-on-failure -j" + c.jobs + " --timeout 300\n"), std::string::npos) << log;
+    // The browser version is built and tested too (tools/web takes the same parallelism).
+    EXPECT_NE(log.find("web build\nweb test\n"), std::string::npos) << log;
     ToolRun game = run(c.env, "./run.sh --storage /nowhere");
     EXPECT_EQ(game.code, 0) << game.out;
     EXPECT_NE(calls().find("cmake --build build/release -j" + c.jobs + " --target mossglen\n"), std::string::npos)

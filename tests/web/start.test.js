@@ -59,6 +59,37 @@ test('a plain static server gives a page that shows the start screen', async () 
   }
 });
 
+test('an outside link opens from the click that passed the parental gate', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const log = [];
+  const page = await openGame(context, server.url, log);
+  const click = async (path) => {
+    const [x, y, w, h] = (await ok(page, 'get screen-bounds ' + path)).split(' ').map(Number);
+    await page.mouse.click(x + w / 2, y + h / 2);
+  };
+  try {
+    await ok(page, 'until visible main/start_screen/butt_info == true within 10s');
+    await ok(page, 'wait 1s');
+    await click('main/start_screen/butt_info');
+    await ok(page, 'until label main/settings_menu/inner == info within 5s');
+    await ok(page, 'wait 500ms');
+    await click('main/settings_menu/inner/btn1');
+    await ok(page, 'until visible main/settings_menu/gate == true within 5s');
+    await ok(page, 'wait 500ms');
+    const opened = context.waitForEvent('page', { timeout: 10000 });
+    await click('main/settings_menu/gate/butt_answer');
+    // The browser made the new window (its page cannot load here: there is no network).
+    await opened;
+    assert.ok(log.some((l) => /^open URL https?:/.test(l)), 'the game asked for no link');
+    assert.ok(!log.some((l) => l.startsWith('not opened')), 'the page did not open the link');
+  } catch (e) {
+    e.message += '\nconsole:\n' + log.slice(-30).join('\n');
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
 test('the manifest names the icons, drawn at 192 and 512 pixels, and the worker keeps every file', () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.display, 'fullscreen');
