@@ -135,6 +135,29 @@ TEST_F(Opening, TheIntroBumpsOnlyWhenTheRightmostDandelionStandsAbove330) {
   }
 }
 
+// One tap, timed: the springy grow to the 290 stop overshoots to about 361, above 330 for a moment.
+// A tap at intro frame 68 brings that moment to frame 81 and wins, as two taps do; one tap at
+// another time (its overshoot past before 81, or not yet grown) lets her fly on.
+TEST_F(Opening, OneTapTimedForTheSpringyGrowWinsTheIntro) {
+  struct Row {
+    int tapAt;
+    bool bumps;
+  } rows[] = {{68, true}, {30, false}, {79, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tapAt);
+    startAt("still4_intro");
+    auto* intro = film("intro_mc1");
+    ASSERT_TRUE(intro);
+    ASSERT_TRUE(runTo(intro, row.tapAt));
+    ok("tap @loc/piene1/piene/b1");
+    ASSERT_TRUE(runTo(intro, 81));
+    ticks(1);
+    EXPECT_EQ(intro->currentFrame() >= intro->labelFrame("go2"), row.bumps) << intro->currentFrame();
+    EXPECT_EQ(sounds().isPlaying("piene_bum"), row.bumps);
+    TearDown();
+  }
+}
+
 TEST_F(Opening, TheChaseEndsTheChapterOnlyWhenTheLadysDandelionStandsAbove350) {
   for (int height : {140, 350, 351, 400}) {
     SCOPED_TRACE(height);

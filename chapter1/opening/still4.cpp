@@ -15,7 +15,8 @@
 namespace mossglen {
 
 namespace {
-// The dandelion tests: piene1 (stops 100, 290, 450) blocks the intro's path only grown twice;
+// The dandelion tests: piene1 (stops 100, 290, 450) blocks the intro's path grown twice, or
+// grown once at the peak of its springy grow to 290 (about 361, from a tap at intro frame 68);
 // the lady's (stops 140, 400) blocks the beetle only raised.
 constexpr int kPiene1Blocks = 330;
 constexpr int kLadyBlocks = 350;
