@@ -97,7 +97,9 @@ SDL_Rect opaqueBox(SDL_Surface* s) {
     runs[size_t(y)] = {l, r};
   }
   const int cy = s->h / 2;
-  auto [l, r] = runs[size_t(cy)];
+  // Plain variables, not a structured binding: the browser build's compiler (clang 14) does not
+  // let the lambda below capture one.
+  int l = runs[size_t(cy)].first, r = runs[size_t(cy)].second;
   if (r - l < kLeast) return {};
   int top = cy, bottom = cy + 1;
   SDL_Rect best{l, top, r - l, 1};
