@@ -35,15 +35,15 @@ constexpr std::array<HintTexts, kHintPoints> kTexts = {{
     // 4 muse2_pagauta: the basket room, the purple spider on the floor, flies over the web.
     {"Help the spider catch a fly",
      "The flies are too quick for the purple spider on the floor. Get the spider moving first.",
-     "Tap the purple spider: the ladybug flies over it and it runs off. While it sits and waits, "
-     "tap the flies by the web at once.",
+     "Tap the purple spider: the ladybug flies over it and it runs off. While it sits and taps its "
+     "foot, tap the flies by the web.",
      "The spider in the picnic basket is hungry.",
-     "Tap the purple spider, then tap the flies by the web while the spider waits."},
+     "Tap the purple spider, then tap the flies by the web while it taps its foot."},
     // 5 spider_scene2: the spider plays with its fly on the floor.
     {"Send the spider up into its web",
      "The purple spider is busy with its fly on the floor. Maybe it can be given a fright.",
-     "Wait until the spider runs to the left and rolls its fly along the floor. Just then tap the "
-     "spider: the ladybug flies at it from behind.",
+     "Wait until the spider runs to the left and rolls its fly along the floor. While rings pulse "
+     "on its back, tap the spider: the ladybug flies at it from behind.",
      "The purple spider is still on the floor of the picnic basket.",
      "Tap the purple spider while it rolls its fly to the left."},
     // 6 obuolys: the spider in its web, the loose apple in front of the pile.
@@ -94,8 +94,8 @@ constexpr std::array<HintTexts, kHintPoints> kTexts = {{
     {"Chase the flies away",
      "Two flies guard the key. The sleeping beetle in blue knows karate, and the catapult sends a "
      "stone this way now and then.",
-     "Now and then a stone flies in from the left. Just as it comes, tap the middle dandelion two "
-     "times and the one by the beetle once: the stone lands by the beetle and wakes it. While it "
+     "When the round stone sign shows at the left edge, a stone is coming: tap the middle dandelion "
+     "two times and the one by the beetle once. The stone lands by the beetle and wakes it. While it "
      "stands awake, tap the fly on the left.",
      "The flies are still guarding the key.",
      "Grow the dandelions as the catapult's stone comes, so it wakes the beetle, then tap a fly."},
@@ -124,7 +124,7 @@ constexpr std::array<HintTexts, kHintPoints> kTexts = {{
      "In the tree's cabinet slide the door open and tap the flag behind it. Move the other flag "
      "between the left and the middle hole until the bananas hang half-way up, then take it too. On "
      "the catapult's board put one flag in the middle hole on top and one in the right hole below. "
-     "Then by the crane, just as the stone comes, tap the dandelion on the left once.",
+     "Then by the crane, when the stone sign shows, tap the dandelion on the left once.",
      "The big beetle has not found the apple yet.",
      "Aim the catapult at the crane with both flags, so that a stone hits the big beetle on its "
      "bananas."},
@@ -134,8 +134,8 @@ constexpr std::array<HintTexts, kHintPoints> kTexts = {{
      "fright, but the crane must not hold its bananas any more.",
      "Take the flag from the top of the catapult's board into the cabinet's left hole: the crane goes "
      "down. Take it back to the catapult's right hole on top. At the stump, tap the dandelion on the "
-     "left as the stone comes; while the beetle flies up, tap the apple. At the lady, tap her yellow "
-     "flower as the beetle comes.",
+     "left when the stone sign shows; while rings pulse round the apple, tap it. At the lady, tap "
+     "her yellow flower as the beetle comes.",
      "The big beetle is still guarding the apple.",
      "Startle the beetle on the stump with a stone, then tap the apple while it flies."},
     // 16: everything is done
