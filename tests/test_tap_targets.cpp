@@ -1,7 +1,8 @@
 // What a child taps at each resting place of the chapter, on every screen shape from a 4:3 tablet to
 // a 21:9 phone: each target is at least 90 design units each way, lies wholly on the screen (the
 // canvas is fitted by width, so wide screens lose rows at the top and bottom), and a tap at its
-// centre reaches it rather than a bar, the fluff or a neighbour drawn over it.
+// centre reaches it rather than a bar, the fluff or a neighbour drawn over it; and the key flies of
+// the karate beetle's place keep out from under what is drawn over them.
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -86,6 +87,53 @@ TEST_P(TapTargets, AreBigWholeOnScreenAndReachedByATapAtTheirCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TapTargets, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace
+}  // namespace mossglen
+
+namespace mossglen {
+namespace {
+
+class KeyFlies : public chaptertest::ChapterFixture {
+ protected:
+  static mg::Rect box(const std::string& path) {
+    std::istringstream in(get("bounds " + path));
+    mg::Rect b;
+    in >> b.x >> b.y >> b.w >> b.h;
+    return b;
+  }
+};
+
+// More than a sliver in common: the second fly starts and ends its loop where the films hand it
+// over, within a unit of the grown head's box, which is itself wider than the head.
+bool overlap(const mg::Rect& a, const mg::Rect& b) {
+  const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 1.5 && h > 1.5;
+}
+
+// The karate beetle's place with its right dandelion grown to its full height, as waking the
+// beetle needs: all through the flies' loop neither fly lies under that head's tap area (drawn over
+// the flies, a tap there would grow the dandelion instead of catching the fly), and the second
+// keeps clear of the right arrow.
+TEST_F(KeyFlies, StayClearOfTheGrownDandelionAndTheRightArrow) {
+  launch({.goTo = "still8"});
+  play();
+  ok("tap @loc/piene_st8_2/piene/b1");
+  runFor(2000);
+  ok("tap @loc/piene_st8_2/piene/b1");
+  runFor(2000);
+  const mg::Rect head = box("@loc/piene_st8_2/piene/b1");
+  ASSERT_LT(head.y, 200) << "the dandelion did not grow to its full height";
+  const mg::Rect arrow = box("@loc/arr_r");
+  for (int i = 0; i < 300; i += 3) {
+    SCOPED_TRACE("flies' frame " + get("frame @loc/muses"));
+    EXPECT_FALSE(overlap(box("@loc/muses/muse1"), head));
+    EXPECT_FALSE(overlap(box("@loc/muses/muse2"), head));
+    EXPECT_FALSE(overlap(box("@loc/muses/muse2"), arrow));
+    ticks(3);
+  }
+}
 
 }  // namespace
 }  // namespace mossglen

@@ -59,7 +59,7 @@ class Still8Muses : public ChapterClip {
     if (auto* m = child("muse1"))
       tw.to(m, seconds, {{mg::Prop::X, 36.9}, {mg::Prop::Y, 23.75}, {mg::Prop::Rotation, 0}}, {.ease = mg::ease::backOut});
     if (auto* m = child("muse2"))
-      tw.to(m, seconds, {{mg::Prop::X, 548.95}, {mg::Prop::Y, 74}, {mg::Prop::Rotation, 180}}, {.ease = mg::ease::backOut});
+      tw.to(m, seconds, {{mg::Prop::X, 553.95}, {mg::Prop::Y, 74}, {mg::Prop::Rotation, 180}}, {.ease = mg::ease::backOut});
   }
   void musesHide() { gotoAndStop("hide"); }
   void musesPlay() { gotoAndPlay(1); }
