@@ -24,6 +24,8 @@ async function serveSite() {
   const port = await freePort();
   const child = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', SITE],
                       { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A test run that ends early leaves no server behind.
+  process.on('exit', () => { if (child.exitCode === null) child.kill('SIGTERM'); });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; ++i) {
     const up = await new Promise((resolve) => {
