@@ -371,6 +371,10 @@ void Automation::addBuiltInCommands() {
     std::string err;
     auto c = center(w[1], err);
     if (!c) return "error " + err;
+    // A finger cannot tap what is not shown: saying "ok" for it would report a tap that reached
+    // something else, or nothing, as done.
+    for (const Node* n = resolve(w[1]); n; n = n->parent())
+      if (!n->visible) return "error " + w[1] + " is not shown" + (n->name.empty() ? "" : " (" + n->name + " is hidden)");
     return tapAt(*c);
   });
   addCommand("tap-at", [this, tapAt](const Words& w) -> std::string {

@@ -113,6 +113,13 @@ TEST_F(AutomationTest, TapHitsTheNodeThroughHitTestingAsAFingerWould) {
   button->visible = false;  // hidden nodes take no taps
   EXPECT_EQ(run("tap-at 150 125"), "ok");
   EXPECT_EQ(button->clicks, 2);
+  // A tap by path on what is not shown is refused, not reported as done.
+  EXPECT_EQ(run("tap main/butt").rfind("error main/butt is not shown", 0), 0u);
+  button->visible = true;
+  button->parent()->visible = false;
+  EXPECT_EQ(run("tap main/butt").rfind("error main/butt is not shown", 0), 0u);
+  button->parent()->visible = true;
+  EXPECT_EQ(button->clicks, 2);
   EXPECT_EQ(run("tap main/missing").rfind("error", 0), 0u);
   EXPECT_EQ(button->touches, 0);  // a desktop has no touch events
 }

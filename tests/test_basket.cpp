@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "chapter1/basket/krepsys_inside.h"
 #include "chapter1/basket/obuolys_anim.h"
@@ -100,7 +101,12 @@ TEST_F(Basket, OutAtTheEndTheHeartsSpringFromTheLadybugAndTheMeadowFollows) {
   ASSERT_TRUE(outside);
   EXPECT_GE(outside->currentFrame(), outside->labelFrame("end2"));
   EXPECT_LT(outside->currentFrame(), 540);
-  ok("tap @loc/butt_skip_scene");  // not armed at the end: the ending plays through
+  // Not armed at the end, and not shown: a tap where it would be lets the ending play through.
+  EXPECT_EQ(get("visible @loc/butt_skip_scene"), "false");
+  std::istringstream skip(get("bounds @loc/butt_skip_scene"));
+  double x = 0, y = 0, w = 0, h = 0;
+  skip >> x >> y >> w >> h;
+  ok("tap-at " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2));
   EXPECT_EQ(get("label @layer"), "is_krepsio_end");
   EXPECT_GT(outside->stars().size(), 0u);
   ASSERT_TRUE(runTo(outside, 543));
