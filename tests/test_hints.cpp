@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <sstream>
 
 #include "app/progress.h"
 #include "chapter1/tools/hint_allowance.h"
@@ -414,6 +415,24 @@ TEST_F(Hints, TheBackdropClosesOnlyOnceOpenAndBackClosesTheDialogBeforeTheChapte
   EXPECT_TRUE(hb().dialogVisible);
   EXPECT_EQ(get("visible @top/hb"), "true");
   EXPECT_EQ(get("visible @top/hb/hb_content"), "true");
+}
+
+// The board's close button closes it as the backdrop does: only once the dialog is open.
+TEST_F(Hints, TheCloseButtonClosesTheOpenDialog) {
+  start(kAtTheLady);
+  ok("tap @top/butt_hint");
+  runFor(300);
+  ok("tap @top/hb/butt_close");  // still opening: nothing
+  runFor(600);
+  EXPECT_TRUE(hb().dialogVisible);
+  ok("tap @top/hb/butt_close");
+  EXPECT_FALSE(hb().dialogVisible);
+  EXPECT_EQ(get("paused"), "false");
+  std::istringstream box(get("bounds @top/hb/butt_close"));
+  double x = 0, y = 0, w = 0, h = 0;
+  box >> x >> y >> w >> h;
+  EXPECT_GE(w, 90);
+  EXPECT_GE(h, 90);
 }
 
 // The dialog on its way out takes no tap: right after Back, the hint button opens it again and

@@ -110,14 +110,16 @@ void HintsBox::showHB() {
   // 3. A close still running must not hide the dialog at its end; the backdrop takes taps only
   // once it is open.
   if (bgAnimTween) bgAnimTween->kill();
-  if (mg::Node* bgbg = part("bgbg")) bgbg->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
+  for (const char* closer : {"bgbg", "butt_close"})
+    if (mg::Node* n = part(closer)) n->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
   mg::Node* anim = part("bg_anim");
   if (!anim) return;
   mg::NodeRef self(this);
   bgAnimTween = tweens.to(anim, 0.7, {{mg::Prop::Frame, kBackdropOpen}},
                           {.ease = mg::ease::quartOut, .onComplete = [this, self] {
                              if (!self || !dialogVisible) return;
-                             if (mg::Node* bgbg = part("bgbg")) listenOn(bgbg, mg::ev::Click, this, &HintsBox::exitClick);
+                             for (const char* closer : {"bgbg", "butt_close"})
+                               if (mg::Node* n = part(closer)) listenOn(n, mg::ev::Click, this, &HintsBox::exitClick);
                            }});
 }
 
@@ -131,7 +133,8 @@ void HintsBox::hideHB() {
   }
   // The backdrop stops listening here, whatever closed the dialog (a tap, or Back), and the
   // dialog on its way out takes no tap: the hint button right after Back answers.
-  if (mg::Node* bgbg = part("bgbg")) bgbg->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
+  for (const char* closer : {"bgbg", "butt_close"})
+    if (mg::Node* n = part(closer)) n->removeEventListener(mg::ev::Click, this, &HintsBox::exitClick);
   mouseEnabled = mouseChildren = false;
   // 2.
   for (mg::TweenPtr* t : {&txt_titleTween, &txt_hint1Tween, &txt_hint2Tween, &lineTween, &txt_descriptionTween, &btnTween})
