@@ -5,6 +5,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/files.h"
+#include "platform/install_files.h"
 
 namespace mossglen {
 
@@ -26,7 +27,7 @@ const AppSettings& AppSettings::instance() {
   auto& s = loaded();
   if (!s) {
     std::string path = mg::Files::instance().installPath("settings.ini");
-    auto text = mg::Files::read(path);
+    auto text = mg::readInstallFile(path);
     if (!text) mg::debugLog("file not exist: " + path);
     s = std::make_unique<AppSettings>(parse(text.value_or(""), path));
   }

@@ -13,6 +13,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/install_files.h"
 #include "platform/runtime.h"
 #include "services/engagement.h"
 
@@ -300,18 +301,23 @@ void ApplicationRoot::loadData(bool newData) {
   std::uint64_t load = ++latestLoad_;
   // 4.
   std::string path = slotPath(currentUserNr_);
-  if (newData || !mg::Files::exists(path)) path = mg::Files::instance().installPath(kDefaultDocument);
+  // The default document is a file of the install, read through its reader; a slot's is storage.
+  const bool fromInstall = newData || !mg::Files::exists(path);
+  if (fromInstall) path = mg::Files::instance().installPath(kDefaultDocument);
   // 5.
-  if (!mg::Files::exists(path)) {
+  if (fromInstall ? !mg::InstallIndex::of(mg::Files::instance().installDir()).has(kDefaultDocument)
+                  : !mg::Files::exists(path)) {
     mg::debugLog("file not exist");
     loadStopped();
     return;
   }
   // 6. Only the latest load counts: an earlier one that completes later is dropped.
   mg::WeakHandle self = handle();
-  mg::Files::readAsync(path, [this, self, load, newData, path](std::optional<std::string> text) {
+  auto done = [this, self, load, newData, path](std::optional<std::string> text) {
     if (self.alive()) completeLoad(load, newData, path, std::move(text));
-  });
+  };
+  if (fromInstall) mg::readInstallFileAsync(path, std::move(done));
+  else mg::Files::readAsync(path, std::move(done));
 }
 
 void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::string& path,
@@ -347,7 +353,7 @@ void ApplicationRoot::completeLoad(std::uint64_t load, bool newData, const std::
   }
   mg::debugLog("save document " + path + " unreadable (" + parsed.error + "); kept as " + aside +
                ", loading the default document");
-  auto fallback = mg::Files::read(defaultPath);
+  auto fallback = mg::readInstallFile(defaultPath);
   if (!fallback) {
     mg::debugLog("file not exist");
     loadStopped();

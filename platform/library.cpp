@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -11,6 +10,8 @@
 #include <pugixml.hpp>
 
 #include "platform/debug_log.h"
+#include "platform/files.h"
+#include "platform/install_files.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -75,14 +76,21 @@ bool toNumber(const std::string& s, double& v) {
 }  // namespace
 
 std::optional<Point> Library::readSvgSize(const std::string& path, std::string* why) {
+  auto text = Files::read(path);
+  if (!text) {
+    if (why) *why = "cannot read the file";
+    return std::nullopt;
+  }
+  return svgSize(*text, why);
+}
+
+std::optional<Point> Library::svgSize(const std::string& text, std::string* why) {
   auto failed = [&](const std::string& w) -> std::optional<Point> {
     if (why) *why = w;
     return std::nullopt;
   };
   pugi::xml_document doc;
-  pugi::xml_parse_result r = doc.load_file(path.c_str());
-  if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
-    return failed("cannot read the file");
+  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
   if (!r) return failed(std::string("not well-formed XML (") + r.description() + " at byte " +
                         std::to_string(r.offset) + ")");
   pugi::xml_node svg = doc.document_element();
@@ -111,50 +119,38 @@ std::optional<Point> Library::readSvgSize(const std::string& path, std::string* 
   return failed("no width and height (or viewBox) in the <svg> tag");
 }
 
-namespace {
-
-// Every file with the extension under dir and its subfolders, in name order.
-std::vector<fs::path> filesUnder(const fs::path& dir, const char* ext) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->path().extension() == ext && it->is_regular_file(ec)) out.push_back(it->path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-}  // namespace
-
 std::vector<std::string> Library::load(const std::string& installDir) {
   installDir_ = installDir;
   std::vector<std::string> errors;
   // Drawings and classes are named by their file's stem wherever it lies under art/drawings and
   // art/clips: a name is one thing, so a second file of the same name is refused.
+  // The install's index names them (a phone's package cannot be listed), and its reader reads them.
+  InstallIndex index = InstallIndex::of(installDir);
   std::map<std::string, std::string> clipFiles;
-  for (auto& path : filesUnder(fs::path(installDir) / "art" / "drawings", ".svg")) {
+  for (auto& rel : index.under("art/drawings", ".svg")) {
+    fs::path path = fs::path(installDir) / rel;
     std::string name = path.stem().string();
     if (auto it = drawingPaths_.find(name); it != drawingPaths_.end() && it->second != path.string()) {
       errors.push_back(path.string() + ":1: drawing name \"" + name + "\" is taken by " + it->second);
       continue;
     }
     drawingPaths_[name] = path.string();
-    std::string why;
-    if (auto s = readSvgSize(path.string(), &why)) drawingSizes_[name] = *s;
+    std::string why = "cannot read the file";
+    auto text = readInstallFile(path.string());
+    if (auto s = text ? svgSize(*text, &why) : std::nullopt) drawingSizes_[name] = *s;
     else errors.push_back(path.string() + ":1: " + why);
   }
-  for (auto& path : filesUnder(fs::path(installDir) / "art" / "clips", ".clip")) {
+  for (auto& rel : index.under("art/clips", ".clip")) {
+    fs::path path = fs::path(installDir) / rel;
     std::string name = path.stem().string();
     if (auto it = clipFiles.find(name); it != clipFiles.end()) {
       errors.push_back(path.string() + ":1: clip class \"" + name + "\" is taken by " + it->second);
       continue;
     }
     clipFiles[name] = path.string();
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    addDefinition(parse(name, ss.str(), path.string(), errors));
+    auto text = readInstallFile(path.string());
+    if (!text) errors.push_back(path.string() + ":1: cannot read the file");
+    addDefinition(parse(name, text.value_or(""), path.string(), errors));
   }
   return errors;
 }

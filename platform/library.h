@@ -25,7 +25,8 @@ class Library {
   bool hasClass(const std::string& name) const;
 
   // Reads every definition under installDir/art/clips and every drawing size under
-  // installDir/art/drawings, subfolders included. Returns the errors found (file:line: why).
+  // installDir/art/drawings, subfolders included, as the install's index names them, through the
+  // install reader (platform/install_files.h). Returns the errors found (file:line: why).
   std::vector<std::string> load(const std::string& installDir);
   // Checks the definitions against the code: unknown classes or drawings, labels the code uses
   // that a file lacks. Returns the errors.
@@ -53,6 +54,8 @@ class Library {
   // Reads width/height (or the viewBox) of an SVG file's root element without rasterising it;
   // when there is none, says why in `why`.
   static std::optional<Point> readSvgSize(const std::string& path, std::string* why = nullptr);
+  // The same of an SVG file's text.
+  static std::optional<Point> svgSize(const std::string& text, std::string* why = nullptr);
   const std::string& installDir() const { return installDir_; }
   // The file of a drawing: where load found it, else installDir/art/drawings/NAME.svg.
   std::string drawingPath(const std::string& name) const;

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app_main.h"
@@ -14,6 +15,9 @@ namespace mg {
 
 struct MediaHooks {
   std::function<std::string()> executableDir;
+  // Reads a file of the install whole (platform/install_files.h): SDL's file layer, which also
+  // reads a phone package's assets. Called from worker threads too.
+  std::function<std::optional<std::string>(const std::string& path)> readInstallFile;
   std::function<std::string()> defaultStorageDir;
   std::function<bool()> displayAvailable;
   // Opens the sound device's output (see openSoundDevice in sound_device.h).

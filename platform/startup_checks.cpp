@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/install_files.h"
+
 namespace mg {
 
 namespace fs = std::filesystem;
@@ -24,10 +26,10 @@ std::optional<std::string> scriptProblem(const std::string& file) {
 }
 
 std::optional<std::string> installProblem(const std::string& dir) {
-  std::error_code ec;
-  fs::path d(dir);
-  const bool hasDocument = fs::is_regular_file(d / "defaultData.xml", ec);
-  const bool hasArt = fs::is_directory(d / "art" / "clips", ec);
+  // By the install's index, as the game reads it (a phone's package has no folders to look at).
+  InstallIndex index = InstallIndex::of(dir);
+  const bool hasDocument = index.has("defaultData.xml");
+  const bool hasArt = !index.under("art/clips", ".clip").empty();
   if (hasDocument && hasArt) return std::nullopt;
   return "the game's files are not in " + dir + " (" +
          (hasDocument ? "no art/clips" : hasArt ? "no defaultData.xml" : "no defaultData.xml, no art/clips") +

@@ -37,6 +37,7 @@ struct Launch {
   std::string device = "desktop";
   int width = 1280, height = 720;
   std::string goTo;  // written into the slot file before the start ("" = a new player)
+  std::string installDir = MG_BINARY_DIR;
 };
 
 class ChapterFixture : public ::testing::Test {
@@ -69,7 +70,7 @@ class ChapterFixture : public ::testing::Test {
     opts.device = l.device;
     opts.width = l.width;
     opts.height = l.height;
-    opts.installDir = MG_BINARY_DIR;
+    opts.installDir = l.installDir;
     opts.storageDir = (dir_ / "storage").string();
     opts.nowMs = 1'800'000'000'000;
     mg::SettingsStore::closeAll();

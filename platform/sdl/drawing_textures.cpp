@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/debug_log.h"
-#include "platform/files.h"
+#include "platform/install_files.h"
 #include "platform/library.h"
 
 namespace mg {
@@ -122,12 +122,12 @@ SDL_Rect opaqueBox(SDL_Surface* s) {
 // Thread-safe: SDL_image's SVG reader keeps no state between calls, and reports go back as text.
 DrawingTextures::Raster rasterise(const std::string& path, int pxW, int pxH) {
   DrawingTextures::Raster out;
-  auto bytes = Files::read(path);
+  auto bytes = mg::readInstallFile(path);
   if (!bytes) {
     out.problem = "not found";
     return out;
   }
-  if (!Library::readSvgSize(path)) {
+  if (!Library::svgSize(*bytes)) {
     // SDL_image leaks what it parsed from an SVG without a size, so such files are not passed on.
     out.problem = "cannot be read";
     return out;

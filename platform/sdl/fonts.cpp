@@ -5,6 +5,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/files.h"
+#include "platform/install_files.h"
 #include "platform/render_service.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -22,8 +23,8 @@ Fonts& Fonts::instance() {
 }
 
 bool Fonts::load(const std::string& dir) {
-  auto regular = Files::read(dir + "/DejaVuSans.ttf");
-  auto bold = Files::read(dir + "/DejaVuSans-Bold.ttf");
+  auto regular = mg::readInstallFile(dir + "/DejaVuSans.ttf");
+  auto bold = mg::readInstallFile(dir + "/DejaVuSans-Bold.ttf");
   if (!regular || !bold || regular->empty() || bold->empty()) return false;
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
   // Faces opened earlier read the old bytes: close them before those go away.

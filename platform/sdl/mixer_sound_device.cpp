@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/debug_log.h"
+#include "platform/install_files.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/sound_device.h"
@@ -122,7 +123,14 @@ class MixerOutput : public SoundOutput {
   int voiceCount() const override { return kVoices; }
 
   std::shared_ptr<DecodedSound> decode(const std::string& path, std::string& error) override {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    // Through the install reader, as every file of the install is read; decoded whole here, so
+    // the bytes go when this returns.
+    auto bytes = mg::readInstallFile(path);
+    if (!bytes) {
+      error = "cannot read " + path;
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) {
       error = SDL_GetError();
       return nullptr;

@@ -7,6 +7,7 @@ namespace mg::sdl {
 void installMediaHooks() {
   MediaHooks& h = mediaHooks();
   h.executableDir = executableDir;
+  h.readInstallFile = readFileThroughSdl;
   h.defaultStorageDir = defaultStorageDir;
   h.displayAvailable = displayAvailable;
   h.openSoundDevice = openSoundDevice;

@@ -2,6 +2,7 @@
 // the programs that run the game include it to install the layer.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app_main.h"
@@ -13,6 +14,7 @@ namespace mg::sdl {
 void installMediaHooks();
 
 std::string executableDir();
+std::optional<std::string> readFileThroughSdl(const std::string& path);
 std::string defaultStorageDir();
 bool displayAvailable();
 void openSoundDevice(bool realOutput);
