@@ -14,20 +14,13 @@
 #include <string>
 
 #include "debug_watch.h"
+#include "support/temp_folder.h"
 
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mossglen-" + std::string(info->test_suite_name()) + "-" + std::to_string(::getpid()) + "-" +
-            info->name());
-    std::filesystem::remove_all(dir_);
+    dir_.make("script");
     std::filesystem::create_directories(dir_ / "storage");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // An empty storage folder again, as on a new device.
@@ -62,5 +55,5 @@ class ScriptFixture : public ::testing::Test {
       EXPECT_EQ(err.find(bad), std::string::npos) << err;
   }
 
-  std::filesystem::path dir_;
+  mgtest::TempFolder dir_;
 };

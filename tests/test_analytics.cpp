@@ -9,6 +9,7 @@
 #include "platform/analytics_queue.h"
 #include "test_app_support.h"
 #include "support/desktop_services.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -206,8 +207,7 @@ TEST_F(Analytics, AtTheEndAServerThatDoesNotAnswerIsWaitedForAtMostTwoSeconds) {
 // server down keeps its events on disk; a second run sends them, and its own at its exit.
 TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
   MG_NEEDS_DESKTOP_SERVICES();
-  fs::path work = fs::temp_directory_path() / ("mossglen-analytics-run-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  mgtest::TempFolder work("analytics-run");
   const std::string play = "wait 1s\ntap main/start_screen/butt_play\nwait 1s\napp exit\n";
   auto first = gameprocess::runGame(
       work, "--automation --setting analytics_endpoint=http://127.0.0.1:" + std::to_string(Server::closedPort()), play);
@@ -228,7 +228,6 @@ TEST(AnalyticsExecutable, EventsOfARunWithTheServerDownAreSentByTheNextRun) {
   EXPECT_EQ(lines[2], kept[2]);
   EXPECT_NE(lines[1].find("\"name\":\"Start playing\",\"params\":{\"user\":\"1\"}"), std::string::npos);
   EXPECT_EQ(readFile(work / "storage" / "analytics.queue"), "");
-  fs::remove_all(work);
 }
 
 }  // namespace

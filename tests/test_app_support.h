@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "platform/sound_device.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace fs = std::filesystem;
@@ -48,11 +49,7 @@ inline void writeFile(const fs::path& p, const std::string& text) {
 class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    storage_ = fs::temp_directory_path() /
-               ("mossglen-app-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(storage_);
-    fs::create_directories(storage_);
+    storage_.make("app");
   }
   void TearDown() override {
     mg::SoundDevice::instance().stopAll();
@@ -60,8 +57,6 @@ class AppFixture : public ::testing::Test {
     mg::SettingsStore::closeAll();
     mg::Automation::instance().reset();
     mg::DebugLog::instance().setEcho(true);
-    std::error_code ec;
-    fs::remove_all(storage_, ec);
   }
 
   // A fresh runtime with the real game on its stage (the first frame has run; init comes at 600 ms).
@@ -133,7 +128,7 @@ class AppFixture : public ::testing::Test {
     return n;
   }
 
-  fs::path storage_;
+  mgtest::TempFolder storage_;
   mg::Node* root_ = nullptr;
   // Values of settings.ini replaced for the runs of this test (as --setting does).
   std::vector<std::pair<std::string, std::string>> settings_;

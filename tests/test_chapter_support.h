@@ -30,6 +30,7 @@
 #include "platform/settings_store.h"
 #include "platform/sound_device.h"
 #include "sound/sound_manager.h"
+#include "support/temp_folder.h"
 
 namespace mossglen::chaptertest {
 
@@ -47,21 +48,14 @@ class ChapterFixture : public ::testing::Test {
     mg::Runtime::instance().reset();
     mg::SettingsStore::closeAll();
     mg::DebugLog::instance().setEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Starts the game on the start screen with a loaded slot 1.
   void launch(const Launch& l = {}) {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("mossglen-chapter-" + std::to_string(::getpid()) + "-" + name);
     // A game launched before in this test ends first: its saves still being written finish
     // before its folder goes.
     mg::Runtime::instance().reset();
-    std::filesystem::remove_all(dir_);
+    dir_.make("chapter");
     std::filesystem::create_directories(dir_ / "storage");
     if (!l.goTo.empty()) writeSlot(1, l.goTo);
 
@@ -144,7 +138,7 @@ class ChapterFixture : public ::testing::Test {
   static SoundManager& sounds() { return controller()->sounds(); }
   static std::string logged() { return mg::DebugLog::instance().sinceMark(); }
 
-  std::filesystem::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 }  // namespace mossglen::chaptertest

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tool_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,16 +26,10 @@ std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // A scratch art folder (art/drawings and art/clips) removed afterwards.
 struct Scratch {
-  fs::path root;
+  mgtest::TempFolder root{"check-art"};
   Scratch() {
-    root = fs::temp_directory_path() / ("mossglen_check_art_" + std::to_string(getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "art" / "drawings");
     fs::create_directories(root / "art" / "clips");
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
   fs::path write(const std::string& sub, const std::string& file, const std::string& text) const {
     fs::path p = root / "art" / sub / file;

@@ -15,6 +15,7 @@
 #include "platform/library.h"
 
 #include "tool_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -76,8 +77,7 @@ std::vector<std::string> about(const std::vector<std::string>& all, const std::s
 }
 
 TEST(ClipGrammar, TheGameAndCheckArtRefuseEachBrokenLineAtTheSameFileAndLine) {
-  fs::path dir = fs::temp_directory_path() / ("mossglen_grammar_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  mgtest::TempFolder dir("grammar");
   fs::create_directories(dir / "art" / "drawings");
   fs::create_directories(dir / "art" / "clips" / "broken");
   std::ofstream(dir / "art" / "drawings" / "leaf.svg")
@@ -116,7 +116,6 @@ TEST(ClipGrammar, TheGameAndCheckArtRefuseEachBrokenLineAtTheSameFileAndLine) {
   std::string fine = (dir / "art" / "clips" / "gr_fine.clip").string();
   EXPECT_TRUE(about(game, fine).empty()) << ::testing::PrintToString(about(game, fine));
   EXPECT_TRUE(about(tool, fine).empty()) << r.out;
-  fs::remove_all(dir);
 }
 
 // The art of the game loads under the strict grammar with nothing to say.

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "support/desktop_services.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class DesktopNotifications : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "dbus-run-session", "dunst", "dunstctl"})
       if (!have(tool)) GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
-    dir_ = fs::temp_directory_path() / ("mossglen-desktop-notif-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_.make("desktop-notif");
     fs::create_directories(dir_ / "storage");
     // The lady's location with the ladybug awake: the hint bar has reminder texts to give.
     pugi::xml_document doc;
@@ -57,10 +56,6 @@ class DesktopNotifications : public ::testing::Test {
                                       "wait 1s\n"
                                       "quit\n";
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
 
   // The game in a window on the phone profile, in the background for 31 minutes of wall clock;
   // session is what runs around it (with the daemon's history written to history.json).
@@ -76,14 +71,17 @@ class DesktopNotifications : public ::testing::Test {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
 
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(DesktopNotifications, AReminderThatFallsDueInTheBackgroundReachesTheNotificationDaemon) {
   MG_NEEDS_DESKTOP_SERVICES();
   int status = run(
       "timeout 150 xvfb-run -a dbus-run-session -- sh -c "
-      "'(dunst > dunst.txt 2>&1 &) ; sleep 1; GAME; dunstctl count displayed > displayed.txt; "
+      "'(dunst > dunst.txt 2>&1 &) ; "
+      // Until the daemon answers on the bus.
+      "n=0; until dunstctl is-paused > /dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n+1)); done; "
+      "GAME; dunstctl count displayed > displayed.txt; "
       "dunstctl history > history.json' 2> session.txt");
   ASSERT_EQ(status, 0) << readAll(dir_ / "err.txt") << readAll(dir_ / "session.txt");
   std::string out = readAll(dir_ / "out.txt"), err = readAll(dir_ / "err.txt");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game_process.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,11 +19,8 @@ using gameprocess::GameRun;
 
 // Runs the executable in a folder of its own, removed afterwards.
 GameRun runGame(const std::string& args, const std::string& input) {
-  fs::path dir = fs::temp_directory_path() / ("mg_exe_" + std::to_string(::getpid()) + "_" +
-                                              std::to_string(std::rand()));
-  GameRun r = gameprocess::runGame(dir, args, input);
-  fs::remove_all(dir);
-  return r;
+  mgtest::TempFolder dir("exe");
+  return gameprocess::runGame(dir, args, input);
 }
 
 TEST(Executable, AutomationAnswersOneLinePerCommandAndNothingElse) {
@@ -46,7 +44,8 @@ TEST(Executable, AutomationAnswersOneLinePerCommandAndNothingElse) {
 }
 
 TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
-  fs::path script = fs::temp_directory_path() / ("mg_script_" + std::to_string(::getpid()) + ".txt");
+  mgtest::TempFolder dir("script");
+  fs::path script = dir / "script.txt";
   std::ofstream(script) << "# a comment\nwait 3\nexpect frame main == 999\nwait 1\n";
   GameRun bad = runGame("--script " + script.string(), "");
   EXPECT_EQ(bad.status, 1);
@@ -54,7 +53,6 @@ TEST(Executable, ScriptStopsAtTheFirstErrorWithStatusOne) {
   std::ofstream(script) << "wait 3\nexpect exists main == true\n";
   GameRun good = runGame("--script " + script.string(), "");
   EXPECT_EQ(good.status, 0);
-  fs::remove(script);
 }
 
 TEST(Executable, BadOptionsAreRefused) {
@@ -68,7 +66,8 @@ TEST(Executable, BadOptionsAreRefused) {
 TEST(Executable, AScreenshotThatIsNotOnDiskAnswersAnError) {
   // A full disk: the PNG's bytes are refused at the write or the close.
   ASSERT_TRUE(fs::exists("/dev/full"));
-  fs::path shot = fs::temp_directory_path() / ("mg_shot_" + std::to_string(::getpid()) + ".png");
+  mgtest::TempFolder dir("shot");
+  fs::path shot = dir / "shot.png";
   GameRun r = runGame("--automation", "wait 30\nscreenshot /dev/full\nscreenshot /no/such/folder/a.png\nscreenshot " +
                                           shot.string() + "\nquit\n");
   EXPECT_EQ(r.status, 0);
@@ -84,7 +83,6 @@ TEST(Executable, AScreenshotThatIsNotOnDiskAnswersAnError) {
   std::string png = gameprocess::readAll(shot);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_GT(png.size(), 1000u);
-  fs::remove(shot);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -26,15 +27,12 @@ using gameprocess::readAll;
 class ExitPaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-exit-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_.make("exit");
     fs::create_directories(dir_ / "storage");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string slot1() const { return readAll(dir_ / "storage" / "data1.xml"); }
 
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(ExitPaths, ExitDuringPlaySavesTheProgressOnBothProfiles) {

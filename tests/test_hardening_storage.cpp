@@ -1,11 +1,14 @@
 // The storage folder under pressure: writers that race on one file, names blocked by folders,
 // leftovers of writes cut short, and a second game process on the same folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "game_process.h"
 #include "platform/debug_log.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,17 +26,12 @@ using gameprocess::readAll;
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-storage-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.make("storage");
     mg::DebugLog::instance().setEcho(false);
     mg::DebugLog::instance().mark();
   }
   void TearDown() override {
     mg::DebugLog::instance().setEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // Names in the folder that start with `prefix`, other than `except`.
   int namesStartingWith(const std::string& prefix, const std::string& except = "") const {
@@ -46,7 +45,7 @@ class StorageTest : public ::testing::Test {
   static bool logged(const std::string& text) {
     return mg::DebugLog::instance().sinceMark().find(text) != std::string::npos;
   }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(StorageTest, TwoWritersOfOneFileNeverLeaveItEmptyTornOrReportAFalseFailure) {
@@ -132,24 +131,35 @@ TEST_F(StorageTest, OneFolderIsHeldByOneProcessAtATime) {
 }
 
 TEST_F(StorageTest, ASecondGameOnTheSameFolderStopsWithAMessageAndTouchesNothing) {
-  // The first game waits on its standard input for three seconds.
+  // The first game reads its commands from a pipe that this test holds open: it runs until the
+  // pipe is closed.
   const fs::path first = dir_ / "first";
   fs::create_directories(first / "storage");
-  std::string cmd = "(sleep 3 | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(MG_BINARY_DIR) +
+  const fs::path in = first / "in.fifo", out = first / "out.txt";
+  ASSERT_EQ(::mkfifo(in.c_str(), 0600), 0);
+  std::string cmd = "(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(MG_BINARY_DIR) +
                     "/mossglen --headless --automation --install " + MG_BINARY_DIR + " --storage " +
-                    (first / "storage").string() + " > /dev/null 2>&1; echo done > " + (first / "ended").string() +
-                    ") &";
+                    (first / "storage").string() + " < " + in.string() + " > " + out.string() +
+                    " 2>/dev/null; echo done > " + (first / "ended").string() + ") &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  // Until it holds the folder.
+  // Bounded waits for what the other process does, never a guess at how long it takes.
+  auto waitFor = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 1500; ++i, ::usleep(10000))
+      if (done()) return true;
+    return false;
+  };
+  int feed = -1;
+  ASSERT_TRUE(waitFor([&] { return (feed = ::open(in.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }));
+  ASSERT_EQ(::write(feed, "wait 1\n", 7), 7);
+  // Once it has answered a command, it holds the folder and has made its start.
+  ASSERT_TRUE(waitFor([&] { return gameprocess::readAll(out).rfind("ok", 0) == 0; }));
   auto held = [&] {
     std::string error;
     int probe = mg::Files::lockFolder((first / "storage").string(), error);
     mg::Files::unlockFolder(probe);
     return probe < 0;
   };
-  for (int i = 0; i < 150 && !held(); ++i) ::usleep(20000);
   ASSERT_TRUE(held());
-  ::usleep(300000);
   // Whatever is removed from the folder meanwhile, it stays the first game's.
   for (auto& entry : fs::directory_iterator(first / "storage")) fs::remove_all(entry.path());
   std::string script = (dir_ / "second.txt").string();
@@ -157,8 +167,8 @@ TEST_F(StorageTest, ASecondGameOnTheSameFolderStopsWithAMessageAndTouchesNothing
   gameprocess::GameRun second = gameprocess::runGame(first, "--script " + script);
   EXPECT_EQ(second.status, 3);
   EXPECT_NE(second.err.find("in use by another Mossglen"), std::string::npos) << second.err;
-  for (int i = 0; i < 300 && !fs::exists(first / "ended"); ++i) ::usleep(20000);
-  EXPECT_TRUE(fs::exists(first / "ended"));
+  ::close(feed);  // the first game's input ends, and with it the game
+  EXPECT_TRUE(waitFor([&] { return fs::exists(first / "ended"); }));
   // Once the first has ended, the folder is free again.
   gameprocess::GameRun third = gameprocess::runGame(first, "--script " + script);
   EXPECT_EQ(third.status, 0) << third.err;

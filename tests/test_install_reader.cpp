@@ -9,6 +9,7 @@
 #include "platform/media_hooks.h"
 #include "platform/render_service.h"
 #include "test_chapter_support.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -145,8 +146,7 @@ TEST(InstallIndex, ParsesPathsSkipsCommentsAndListsAFolderInPathOrder) {
 
 // A folder without an index (a checkout, a test's own folder) is listed by what it holds.
 TEST(InstallIndex, AFolderWithoutAnIndexIsListedByWhatItHolds) {
-  fs::path dir = fs::temp_directory_path() / ("mossglen-index-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  mgtest::TempFolder dir("index");
   fs::create_directories(dir / "art/clips/sub");
   std::ofstream(dir / "art/clips/sub/x.clip") << "x";
   std::ofstream(dir / "defaultData.xml") << "<data/>";
@@ -155,7 +155,6 @@ TEST(InstallIndex, AFolderWithoutAnIndexIsListedByWhatItHolds) {
   std::ofstream(dir / mg::kInstallIndex) << "defaultData.xml\n";
   EXPECT_EQ(mg::InstallIndex::of(dir.string()).files(), (std::vector<std::string>{"defaultData.xml"}))
       << "an index, where there is one, is the list";
-  fs::remove_all(dir);
 }
 
 }  // namespace

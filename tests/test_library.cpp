@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "debug_watch.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -325,11 +326,10 @@ class LibrarySvgSize : public ::testing::TestWithParam<SvgCase> {};
 
 TEST_P(LibrarySvgSize, ComesFromWidthAndHeightOrTheViewBox) {
   const SvgCase& c = GetParam();
-  auto path = std::filesystem::temp_directory_path() /
-              ("mossglen_lb_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".svg");
+  mgtest::TempFolder dir("svg-size");
+  auto path = dir / (std::string(c.name) + ".svg");
   if (c.text) std::ofstream(path) << c.text;
   auto size = Library::readSvgSize(path.string());
-  std::filesystem::remove(path);
   ASSERT_EQ(size.has_value(), c.found);
   if (!c.found) return;
   EXPECT_DOUBLE_EQ(size->x, c.w);
@@ -412,8 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 // used by two files is an error naming both, and the first in path order is kept.
 TEST(Library, LoadsArtFromSubfoldersAndRefusesTheSameNameTwice) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mossglen_lb_folders_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  mgtest::TempFolder dir("lb-folders");
   auto write = [&](const std::string& rel, const std::string& text) {
     fs::create_directories((dir / rel).parent_path());
     std::ofstream(dir / rel) << text;
@@ -452,7 +451,6 @@ TEST(Library, LoadsArtFromSubfoldersAndRefusesTheSameNameTwice) {
   // Loading the same folder again finds each file where it was, not a second one of its name.
   EXPECT_EQ(lib.load(dir.string()).size(), 2u);
   lib.clear();
-  fs::remove_all(dir);
 }
 
 }  // namespace

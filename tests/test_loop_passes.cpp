@@ -15,6 +15,7 @@
 #include "platform/loop_passes.h"
 #include "platform/number_text.h"
 #include "platform/runtime.h"
+#include "support/temp_folder.h"
 
 using namespace mg;
 namespace fs = std::filesystem;
@@ -77,8 +78,7 @@ TEST(LoopPasses, APassBegunTwiceOrEndedTwiceIsOnePass) {
 
 TEST(LoopPasses, TheWindowAnswersItsLongestPassUnderXvfb) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  fs::path dir = fs::temp_directory_path() / ("mossglen-passes-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  mgtest::TempFolder dir("passes");
   fs::create_directories(dir / "storage");
   std::ofstream(dir / "in.txt") << "wait 1s\nget longest-frame\nmark\nget longest-frame\nquit\n";
   // Leak checking is off for the window: a system library it unloads before the exit leaves blocks
@@ -99,7 +99,6 @@ TEST(LoopPasses, TheWindowAnswersItsLongestPassUnderXvfb) {
   EXPECT_EQ(answers[2], "ok");
   // After the mark only the mark's own short pass has ended.
   EXPECT_GE(answerMs(answers[3]), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tool_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +38,11 @@ TEST(MeasureSounds, EveryCommittedSoundIsWithinItsClassTargets) {
 // A scratch sound folder holding copies of a few committed sounds (effects, a voice, a music
 // loop) and a class file for them; a case adds or replaces one sound.
 struct Scratch {
-  fs::path root;
+  mgtest::TempFolder root;
   explicit Scratch(const std::string& name) {
-    root = fs::temp_directory_path() / ("mossglen_measure_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root.make("measure-" + name);
     for (const char* n : {"ok", "arrow_butt", "menu_take", "bum", "lb_hey", "karate_bug"})
       fs::copy_file(kSounds / (std::string(n) + ".mp3"), root / (std::string(n) + ".mp3"));
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
   void classes(const std::string& extra) const {
     std::ofstream(root / "classes.txt") << "class effect momentary -16 2\n"

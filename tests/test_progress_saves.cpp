@@ -9,6 +9,7 @@
 
 #include "game_process.h"
 #include "test_chapter_support.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -95,8 +96,7 @@ TEST_F(ProgressSaves, FailedSavesShowANoticeOnTheStartScreenUntilOneSucceeds) {
 // The whole game killed (as by an out-of-memory kill) right after the ladybug left for a new
 // place: the slot on storage resumes there, and it reads as a whole document.
 TEST(ProgressSavesProcess, AGameKilledAfterANewLabelResumesThere) {
-  const fs::path work = fs::temp_directory_path() / ("mossglen-killed-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  mgtest::TempFolder work("killed");
   fs::create_directories(work / "storage");
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((std::string(MG_BINARY_DIR) + "/defaultData.xml").c_str()));
@@ -131,13 +131,13 @@ TEST(ProgressSavesProcess, AGameKilledAfterANewLabelResumesThere) {
     stored = storedGoTo();
   }
   ::kill(game, SIGKILL);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Until it is gone, and with it anything it might still write.
+  for (int i = 0; i < 500 && ::kill(game, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string out = gameprocess::readAll(work / "out.txt");
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
   EXPECT_NE(stored, "still4") << "the new label was not on storage when the game was killed\n" << out;
   EXPECT_NE(stored, "<unreadable>");
   EXPECT_EQ(storedGoTo(), stored);
-  fs::remove_all(work);
 }
 
 }  // namespace

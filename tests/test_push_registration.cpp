@@ -164,14 +164,12 @@ TEST_F(DeviceId, TwoFreshStorageFoldersGiveTwoIdsAndOneFolderAlwaysTheSame) {
   startLoaded(mg::DeviceProfile::phone());  // the same folder again
   EXPECT_EQ(root().uniqueID(), first);
 
-  fs::path other = storage_.string() + "-other";
-  fs::remove_all(other);
-  std::swap(storage_, other);
+  mgtest::TempFolder other("app-other");
+  storage_.swap(other);
   mg::Runtime::instance().reset();
   startLoaded(mg::DeviceProfile::phone());  // a fresh folder, the same seed and clock
   std::string second = root().uniqueID();
-  std::swap(storage_, other);
-  fs::remove_all(other);
+  storage_.swap(other);
   EXPECT_NE(second, first);
 
   mg::Runtime::instance().reset();

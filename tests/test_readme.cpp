@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -69,12 +70,9 @@ std::vector<std::regex> storageFilePatterns() {
 class Readme : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-readme-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_.make("readme");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(Readme, ListsEveryFileTheGameWritesInTheStorageFolder) {

@@ -17,6 +17,7 @@
 #include "platform/notifications.h"
 #include "services/engagement.h"
 #include "test_chapter_support.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -44,8 +45,7 @@ void writeLadySave(const fs::path& storage, const char* hintsCurrently = nullptr
 }
 
 TEST(ReminderScript, TheFirstHintAndTheBackgroundLeaveThreeRemindersThatComingBackCancels) {
-  fs::path work = fs::temp_directory_path() / ("mossglen-reminders-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  mgtest::TempFolder work("reminders");
   writeLadySave(work / "storage");
   std::ifstream in(std::string(MG_SOURCE_DIR) + "/tests/scripts/hints_reminders.txt");
   std::stringstream script;
@@ -88,18 +88,15 @@ TEST(ReminderScript, TheFirstHintAndTheBackgroundLeaveThreeRemindersThatComingBa
     EXPECT_EQ(body, second) << w.id;
   }
   EXPECT_NE(r.err.find("logEvent Hint used: 2 - 1"), std::string::npos);
-  fs::remove_all(work);
 }
 
 TEST(ReminderScript, TheLastHintSpentIsRefilledEveryHalfHourUpToThree) {
-  fs::path work = fs::temp_directory_path() / ("mossglen-allowance-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  mgtest::TempFolder work("allowance");
   writeLadySave(work / "storage", "1");
   gameprocess::GameRun r = gameprocess::runGame(
       work, "--device phone --script " + std::string(MG_SOURCE_DIR) + "/tests/scripts/hints_allowance.txt");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("logEvent No hints left"), std::string::npos);
-  fs::remove_all(work);
 }
 
 // ------------------------------------------------------------------ the absence rules ---

@@ -16,6 +16,7 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/raster_scale.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace mg;
@@ -52,9 +53,7 @@ class RenderArt : public ::testing::Test {
  protected:
   void SetUp() override {
     // A fresh folder each time: a bad drawing is reported once per run and path.
-    static int made = 0;
-    dir_ = fs::temp_directory_path() / ("mossglen-render-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    fs::remove_all(dir_);
+    dir_.make("render");
     fs::create_directories(dir_ / "art" / "drawings");
     write("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
                     R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/>)"
@@ -65,7 +64,6 @@ class RenderArt : public ::testing::Test {
   }
   void TearDown() override {
     Library::instance().clear();
-    fs::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& svg) {
     std::ofstream(dir_ / "art" / "drawings" / (name + ".svg")) << svg;
@@ -73,7 +71,7 @@ class RenderArt : public ::testing::Test {
   std::string drawingPath(const std::string& name) const {
     return Library::instance().drawingPath(name);
   }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/clip.h"
 #include "platform/library.h"
 #include "platform/sdl/renderer.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace mg;
@@ -22,9 +23,7 @@ namespace {
 class RenderRasters : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int made = 0;
-    dir_ = fs::temp_directory_path() / ("mossglen-rasters-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    fs::remove_all(dir_);
+    dir_.make("rasters");
     fs::create_directories(dir_ / "art" / "drawings");
     // A large canvas, nearly all of it clear: one red square at (1000, 600).
     write("sparse", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1000" viewBox="0 0 1500 1000">)"
@@ -47,7 +46,6 @@ class RenderRasters : public ::testing::Test {
     if (ren_) SDL_DestroyRenderer(ren_);
     if (surface_) SDL_FreeSurface(surface_);
     Library::instance().clear();
-    fs::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& svg) {
     std::ofstream(dir_ / "art" / "drawings" / (name + ".svg")) << svg;
@@ -75,7 +73,7 @@ class RenderRasters : public ::testing::Test {
     return d;
   }
 
-  fs::path dir_;
+  mgtest::TempFolder dir_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* ren_ = nullptr;
   std::unique_ptr<Renderer> painter_;

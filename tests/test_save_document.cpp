@@ -11,6 +11,7 @@
 #include "platform/debug_log.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -27,18 +28,14 @@ std::string readAll(const fs::path& p) {
 class SaveDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-save-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.make("save");
     mg::DebugLog::instance().setEcho(false);
     mg::DebugLog::instance().mark();
   }
   void TearDown() override {
     mg::DebugLog::instance().setEcho(true);
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 const char* kGood = "<data><info playerName=\"Mia\"/><scenes><scene sceneID=\"1_intro\"/></scenes></data>";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ using gameprocess::readAll;
 class Scripts : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-scripts-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_.make("scripts");
     fs::create_directories(dir_ / "storage");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   GameRun game(const std::string& args, const std::string& input = "") {
     return gameprocess::runGame(dir_, args, input);
@@ -38,7 +36,7 @@ class Scripts : public ::testing::Test {
   std::string slot(int n) const { return readAll(storage() / ("data" + std::to_string(n) + ".xml")); }
   std::string store() const { return readAll(storage() / "mossGlen.store"); }
 
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 std::vector<std::string> lines(const std::string& text) {

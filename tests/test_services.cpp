@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(Services, AnAddressGoesToTheOpenerAsAPlainUrl) {
 }
 
 TEST(Files, AReadGivesTheWholeFileOrNothing) {
-  fs::path dir = fs::temp_directory_path() / ("mossglen-files-" + std::to_string(::getpid()));
+  mgtest::TempFolder dir("files");
   fs::create_directories(dir / "a folder");
   std::string big(200000, 'x');
   big[123456] = 'y';
@@ -91,7 +92,6 @@ TEST(Files, AReadGivesTheWholeFileOrNothing) {
   EXPECT_EQ(mg::Files::read((dir / "empty.txt").string()), "");
   EXPECT_FALSE(mg::Files::read((dir / "a folder").string()));  // not an empty text
   EXPECT_FALSE(mg::Files::read((dir / "missing.txt").string()));
-  fs::remove_all(dir);
 }
 
 }  // namespace

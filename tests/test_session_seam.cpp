@@ -25,6 +25,7 @@
 #include "platform/settings_store.h"
 #include "platform/sound_device.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace mossglen {
 namespace {
@@ -96,10 +97,7 @@ class SeenScene : public Scene {
 class SessionSeamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    storage_ = fs::temp_directory_path() / ("mossglen-seam-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(storage_);
-    fs::create_directories(storage_);
+    storage_.make("seam");
     mg::LaunchOptions opts;
     opts.headless = true;
     opts.installDir = MG_BINARY_DIR;
@@ -134,8 +132,6 @@ class SessionSeamTest : public ::testing::Test {
     mg::Runtime::instance().reset();
     mg::SettingsStore::closeAll();
     mg::DebugLog::instance().setEcho(true);
-    std::error_code ec;
-    fs::remove_all(storage_, ec);
   }
   static void tick(int n = 1) { mg::Runtime::instance().runTicks(n); }
   static void runFor(double ms) { mg::Runtime::instance().runFor(ms); }
@@ -145,7 +141,7 @@ class SessionSeamTest : public ::testing::Test {
     return t ? t->text() : "<none>";
   }
 
-  fs::path storage_;
+  mgtest::TempFolder storage_;
   std::unique_ptr<FakeSession> session_;
   GameController* game_ = nullptr;
 };

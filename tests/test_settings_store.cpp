@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-store-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_.make("store");
     mg::Runtime::instance().reset(1, 1'700'000'000'000);
     mg::Files::instance().setStorageDir(dir_.string());
     mg::SettingsStore::closeAll();
@@ -32,7 +31,6 @@ class SettingsStoreTest : public ::testing::Test {
   void TearDown() override {
     mg::SettingsStore::closeAll();
     mg::DebugLog::instance().setEcho(true);
-    fs::remove_all(dir_);
   }
   static mg::SettingsStore& reopen() {
     mg::SettingsStore::closeAll();  // the app ends and starts again
@@ -44,7 +42,7 @@ class SettingsStoreTest : public ::testing::Test {
     for (auto& e : fs::directory_iterator(dir_)) n += e.path().filename().string().rfind("mossGlen.store.broken-", 0) == 0;
     return n;
   }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(SettingsStoreTest, NumbersAndTextsComeBackAsTheyWereStored) {

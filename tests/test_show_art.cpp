@@ -14,6 +14,7 @@
 #include "platform/contact_sheet.h"
 
 #include "tool_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -76,13 +77,10 @@ TEST(ShowArt, FrameLists) {
 class ShowArtTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen_show_art_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.make("show-art");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string out(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(ShowArtTool, MakesSheetsOfADrawingAndOfAClipsFrames) {

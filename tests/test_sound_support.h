@@ -16,6 +16,7 @@
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/sound_device.h"
+#include "support/temp_folder.h"
 
 namespace mg::soundtest {
 
@@ -50,10 +51,7 @@ inline void writeTone(const std::string& path, double ms, double hz = 440) {
 class SoundFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("mossglen-sound-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_.make("sound");
     std::filesystem::create_directories(root_ / "install");
     oldInstall_ = Files::instance().installDir();
     oldStorage_ = Files::instance().storageDir();
@@ -70,8 +68,6 @@ class SoundFixture : public ::testing::Test {
     SettingsStore::closeAll();
     Files::instance().setInstallDir(oldInstall_);
     Files::instance().setStorageDir(oldStorage_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   // A sound the manager finds by name: install/data/sounds/<name>.mp3.
   void makeSound(const std::string& name, double ms) {
@@ -83,7 +79,7 @@ class SoundFixture : public ::testing::Test {
   static void tick(int n = 1) { Runtime::instance().runTicks(n); }
   static double now() { return Runtime::instance().now(); }
 
-  std::filesystem::path root_;
+  mgtest::TempFolder root_;
   std::string oldInstall_, oldStorage_;
 };
 

@@ -15,6 +15,7 @@
 #include "game_process.h"
 #include "platform/app_main.h"
 #include "platform/startup_checks.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,14 +25,10 @@ using gameprocess::GameRun;
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mossglen-startup-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.make("startup");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   GameRun game(const std::string& args) { return gameprocess::runGame(dir_ / "run", args, "wait 30\nquit\n"); }
-  fs::path dir_;
+  mgtest::TempFolder dir_;
 };
 
 TEST_F(StartUp, BadFoldersAndFilesEndWithOneMessageAndWriteNothing) {
