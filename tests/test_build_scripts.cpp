@@ -10,6 +10,7 @@
 
 #include "game_process.h"
 #include "tool_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class BuildScripts : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree_ = fs::temp_directory_path() / ("mossglen-scripts-" + std::to_string(::getpid()));
-    fs::remove_all(tree_);
+    tree_.make("build-scripts");
     for (const char* dir : {"tools", "bin", "build/release", "build/test", "build/no-services"})
       fs::create_directories(tree_ / dir);
     for (const char* script : {"run.sh", "test.sh"}) fs::copy_file(fs::path(MG_SOURCE_DIR) / script, tree_ / script);
@@ -29,8 +29,6 @@ class BuildScripts : public ::testing::Test {
                              "bin/ctest", "build/release/mossglen"})
       write(tool, record);
   }
-  void TearDown() override { fs::remove_all(tree_); }
-
   void write(const std::string& name, const std::string& text) {
     std::ofstream(tree_ / name) << text;
     fs::permissions(tree_ / name, fs::perms::owner_all);
@@ -43,7 +41,7 @@ class BuildScripts : public ::testing::Test {
   }
   std::string calls() { return gameprocess::readAll(tree_ / "calls.txt"); }
 
-  fs::path tree_;
+  mgtest::TempFolder tree_;
 };
 
 TEST_F(BuildScripts, BothCommandsBuildAndTestWithTheParallelismTheMachineAllows) {
