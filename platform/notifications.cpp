@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/automation.h"
+#include "platform/debug_log.h"
 #include "platform/services.h"
 
 namespace mg {
@@ -50,6 +51,14 @@ void addNotificationQueries() {
     auto data = n.actionData.find("notifData");
     return std::to_string(n.fireAtMs) + " " + (data != n.actionData.end() ? data->second : "-") + " " + n.body;
   });
+}
+
+bool NotificationsNotSupported::supported() const {
+  if (!told_) {
+    told_ = true;
+    debugLog("local notifications not supported: " + why_);
+  }
+  return false;
 }
 
 }  // namespace mg

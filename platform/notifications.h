@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -45,6 +46,19 @@ class NotificationClient : public EventSource {
  private:
   std::map<std::string, LocalNotification> scheduled_;
   int cancels_ = 0;
+};
+
+// A client where local notifications cannot be shown (a build without the desktop services, the
+// browser): it says so once in the debug output, with why, and schedules nothing.
+class NotificationsNotSupported : public NotificationClient {
+ public:
+  explicit NotificationsNotSupported(std::string why) : why_(std::move(why)) {}
+  bool supported() const override;
+  void schedule(const LocalNotification&) override {}
+
+ private:
+  std::string why_;
+  mutable bool told_ = false;  // the answer has been written to the debug output
 };
 
 // The window build's client: due notifications go to the freedesktop notification service of the

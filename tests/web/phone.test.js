@@ -3,19 +3,11 @@
 // to the flight to the lady's place; hidden, the game pauses at once; turned upright, the phone
 // shows the picture asking to turn it.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { serveSite, launch, openGame, ok } = require('./support');
+const { siteAndBrowser, openGame, ok } = require('./support');
 
-let server, browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const env = siteAndBrowser();
 
 const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
@@ -27,9 +19,9 @@ async function touch(page, path) {
 }
 
 test('Play and the first scene by touch on a phone held on its side', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await env.browser.newContext(PHONE);
   const log = [];
-  const page = await openGame(context, server.url, log);
+  const page = await openGame(context, env.server.url, log);
   try {
     // Drawn sharp: the canvas has the device's pixels, the page's size in CSS pixels.
     const canvas = await page.evaluate(() => {

@@ -3,19 +3,11 @@
 // quota fails a save and keeps the old one; with the server gone, the page still starts from the
 // service worker's cache.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { serveSite, launch, openGame, ok } = require('./support');
+const { siteAndBrowser, openGame, ok } = require('./support');
 
-let server, browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const env = siteAndBrowser();
 
 async function wakeTheLadybug(page) {
   await ok(page, 'wait 1s');
@@ -33,9 +25,9 @@ async function wakeTheLadybug(page) {
 }
 
 test('a saved game resumes after a reload; a second tab is refused; offline it still starts', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const log = [];
-  const url = server.url + 'index.html?virtual&device=desktop';
+  const url = env.server.url + 'index.html?virtual&device=desktop';
   let page = await openGame(context, url, log);
   try {
     await wakeTheLadybug(page);
@@ -89,7 +81,7 @@ test('a saved game resumes after a reload; a second tab is refused; offline it s
     assert.equal(await ok(page, 'get info goTo'), savedAt);
 
     // No server any more: the service worker's cache has every file.
-    await server.stop();
+    await env.server.stop();
     await page.reload();
     await page.waitForFunction(() => window.mossglen, null, { timeout: 60000 });
     await page.evaluate(() => window.mossglen.ready);

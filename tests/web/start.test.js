@@ -2,26 +2,18 @@
 // the game's shared memory through its own service worker and shows the start screen, and shows
 // it again after the browser took its drawing context away and gave it back.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { SITE, serveSite, launch, openGame, ok, pngPixel } = require('./support');
+const { SITE, siteAndBrowser, openGame, ok, pngPixel } = require('./support');
 
-let server, browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const env = siteAndBrowser();
 
 test('a plain static server gives a page that shows the start screen', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const log = [];
-  const page = await openGame(context, server.url, log);
+  const page = await openGame(context, env.server.url, log);
   try {
     assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
     await ok(page, 'until exists main/start_screen/butt_play == true within 10s');
@@ -60,9 +52,9 @@ test('a plain static server gives a page that shows the start screen', async () 
 });
 
 test('an outside link opens from the click that passed the parental gate', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const log = [];
-  const page = await openGame(context, server.url, log);
+  const page = await openGame(context, env.server.url, log);
   const click = async (path) => {
     const [x, y, w, h] = (await ok(page, 'get screen-bounds ' + path)).split(' ').map(Number);
     await page.mouse.click(x + w / 2, y + h / 2);

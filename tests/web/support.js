@@ -112,4 +112,20 @@ function pngPixel(png, x, y) {
   return Array.from(row.subarray(x * channels, x * channels + 3));
 }
 
-module.exports = { SITE, serveSite, launch, openGame, command, ok, pngPixel };
+// The site served and the browser started before a test file's tests, both stopped after them:
+// `env.server` and `env.browser` (a test may stop the server itself: stopping twice is harmless).
+function siteAndBrowser() {
+  const { before, after } = require('node:test');
+  const env = {};
+  before(async () => {
+    env.server = await serveSite();
+    env.browser = await launch();
+  });
+  after(async () => {
+    if (env.browser) await env.browser.close();
+    if (env.server) await env.server.stop();
+  });
+  return env;
+}
+
+module.exports = { SITE, serveSite, launch, siteAndBrowser, openGame, command, ok, pngPixel };

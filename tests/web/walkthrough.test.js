@@ -2,26 +2,18 @@
 // page's window.mossglen.command on the virtual clock: every answer as the headless run gives it,
 // every milestone's well-done once, and no broken reference on the way.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { serveSite, launch, openGame, command } = require('./support');
+const { siteAndBrowser, openGame, command } = require('./support');
 
-let server, browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const env = siteAndBrowser();
 
 test('the chapter walkthrough plays to its end in the page on the virtual clock', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const log = [];
-  const page = await openGame(context, server.url + 'index.html?virtual&device=desktop', log);
+  const page = await openGame(context, env.server.url + 'index.html?virtual&device=desktop', log);
   try {
     const script = path.resolve(__dirname, '../scripts/chapter_walkthrough.txt');
     const lines = fs.readFileSync(script, 'utf8').split('\n');
