@@ -12,7 +12,6 @@
 
 #include "platform/clip.h"
 #include "platform/library.h"
-#include "platform/sdl/drawing_textures.h"
 #include "platform/sdl/renderer.h"
 #include "support/temp_folder.h"
 
@@ -323,90 +322,21 @@ TEST_F(RenderRasters, KeptTexturesStayWithinTheBudgetDroppingTheLeastRecentlyDra
   EXPECT_GT(painter_->textureBytes(), budget / 2);
   frame();
   EXPECT_EQ(made(), both);  // the recent set is all there
-  // A set made ahead for what comes next is bounded by the budget too, but never at the cost of
-  // what the frame draws: the recent set, drawn every frame, all stays.
+  // A set made ahead for what comes next is kept too, over the budget.
   auto next = set(16, false);
   painter_->prepare(*next, Matrix{});
   framesUntilAhead(painter_->stats().drawingsAhead + 8);
-  EXPECT_LE(painter_->textureBytes(), budget);
+  EXPECT_GT(painter_->textureBytes(), budget);
   const long before = made();
-  frame();
-  EXPECT_EQ(made(), before);
-  // What the budget left of it shows without rasterising; the rest is made when it shows.
   recent->visible = false;
   next->visible = true;
   frame();
-  EXPECT_GT(made(), before);
-  EXPECT_LT(made(), before + 8);
-  EXPECT_LE(painter_->textureBytes(), budget);
+  EXPECT_EQ(made(), before);
   EXPECT_EQ(rgbAt(100, 100), 0x00FF00u);
   // The old set, dropped, is rasterised again when it shows.
   old->visible = true;
   frame();
   EXPECT_GT(made(), before);
-}
-
-// What is made ahead for a place is held (kept through a collection though undrawn) only until
-// that place has shown for a while, or until another place is prepared: held any longer, the
-// rasters of places that never came took the kept textures far over the budget.
-TEST_F(RenderRasters, RastersHeldForAPlaceAreReleasedOnceItShowsOrAnotherIsPrepared) {
-  painter_->setRasterAhead(true);  // as the window does
-  auto made = [&] { return painter_->stats().drawingRasterised + painter_->stats().drawingsAhead; };
-  auto placeOf = [&](std::initializer_list<const char*> names, double scale) {
-    auto place = make<Node>();
-    place->visible = false;
-    for (const char* name : names) {
-      auto d = Library::instance().createDrawing(name);
-      d->scaleX = d->scaleY = scale;
-      place->addChild(d);
-    }
-    stage_.addChild(place);
-    return place;
-  };
-  frame();
-  // The place shows with one drawing; two more of it show later (a flight's steps, a door).
-  auto place = placeOf({"solid", "sparse", "back"}, 0.5);
-  painter_->prepare(*place, Matrix{});
-  framesUntilAhead(3);
-  painter_->collect();  // the change of screen: held, so kept
-  place->children()[1]->visible = false;
-  place->children()[2]->visible = false;
-  place->visible = true;
-  long was = made();
-  frame();
-  EXPECT_EQ(made(), was);
-  for (int i = 0; i < 10; ++i) frame();
-  painter_->collect();  // soon after it showed: still held
-  place->children()[1]->visible = true;
-  frame();
-  EXPECT_EQ(made(), was);
-  for (long i = 0; i < DrawingTextures::kShownFrames; ++i) frame();
-  painter_->collect();  // long after: what it never drew goes
-  place->children()[2]->visible = true;
-  frame();
-  EXPECT_EQ(made(), was + 1);
-  EXPECT_EQ(rgbAt(400, 275), 0xFFFF00u);  // the yellow disc of "back", over the other two
-
-  // A place prepared that never comes: the next preparation ends its hold.
-  stage_.removeChild(place.get());
-  // (At another scale: rasters of their own, not those kept from the place above.)
-  auto never = placeOf({"sparse"}, 0.25);
-  painter_->prepare(*never, Matrix{});
-  framesUntilAhead(painter_->stats().drawingsAhead + 1);
-  frame();
-  auto instead = placeOf({"solid"}, 0.25);
-  painter_->prepare(*instead, Matrix{});
-  framesUntilAhead(painter_->stats().drawingsAhead + 1);
-  painter_->collect();
-  was = made();
-  instead->visible = true;
-  frame();
-  EXPECT_EQ(made(), was);  // the one prepared last was held
-  instead->visible = false;
-  never->visible = true;
-  frame();
-  EXPECT_EQ(made(), was + 1);  // the other went with the collection
-  EXPECT_EQ(rgbAt(262, 162), 0xFF0000u);
 }
 
 // In the window, a full-screen background under an opaque place's picture is drawn only where the

@@ -55,23 +55,6 @@ class AgingCache {
       if (slot.used < at && take(slot.value)) at = slot.used;
     return at;
   }
-  // Drops (through drop(value)) the value used longest ago among those for which take(value)
-  // holds, whenever they were used; false when there is none.
-  template <class Take, class Drop>
-  bool dropLeastRecent(Take take, Drop drop) {
-    auto oldest = items_.end();
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-      if (take(it->second.value) && (oldest == items_.end() || it->second.used < oldest->second.used)) oldest = it;
-    if (oldest == items_.end()) return false;
-    drop(oldest->second.value);
-    items_.erase(oldest);
-    return true;
-  }
-  // Calls f(value, used) for each, where f may change the value and when it counts as used.
-  template <class F>
-  void restamp(F f) {
-    for (auto& [k, slot] : items_) f(slot.value, slot.used);
-  }
   template <class Drop>
   void clear(Drop drop) {
     for (auto& [k, slot] : items_) drop(slot.value);

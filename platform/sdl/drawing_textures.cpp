@@ -224,7 +224,7 @@ DrawingImage* DrawingTextures::kept(const Key& key, long frame, bool near) {
   return nullptr;
 }
 
-DrawingImage DrawingTextures::upload(const Key& key, const Raster& r, long frame, bool ahead, bool forPlace) {
+DrawingImage DrawingTextures::upload(const Key& key, const Raster& r, long frame, bool ahead) {
   ++rasterised_;
   DrawingImage img;
   const std::string& path = std::get<0>(key);
@@ -237,11 +237,6 @@ DrawingImage DrawingTextures::upload(const Key& key, const Raster& r, long frame
     img.offX = r.offX;
     img.offY = r.offY;
     img.opaque = r.opaque;
-    img.forPlace = forPlace;
-    if (ahead) {
-      img.heldTill = frame + kAheadFrames;
-      img.heldFrom = frame;
-    }
     if (r.surface)
       if (auto region = atlas_.add(r.surface.get(), std::get<3>(key))) img.region = *region;
   }
@@ -251,7 +246,7 @@ DrawingImage DrawingTextures::upload(const Key& key, const Raster& r, long frame
 DrawingImage DrawingTextures::get(const std::string& name, int pxW, int pxH, bool smooth, long frame) {
   // By file, not by name: the same name under another install folder is another drawing.
   Key key{Library::instance().drawingPath(name), pxW, pxH, smooth};
-  if (auto* t = kept(key, frame, true)) return *drawn(t, frame);
+  if (auto* t = kept(key, frame, true)) return *t;
   auto it = inFlight_.find(key);
   if (it == inFlight_.end()) {
     auto& [path, w, h, sm] = key;
@@ -263,7 +258,6 @@ DrawingImage DrawingTextures::get(const std::string& name, int pxW, int pxH, boo
     auto job = it->second;
     Key at = it->first;
     inFlight_.erase(it);
-    forPlace_.erase(at);
     runJob(*job);
     return upload(at, job->result.get(), frame);
   }
@@ -271,29 +265,14 @@ DrawingImage DrawingTextures::get(const std::string& name, int pxW, int pxH, boo
 }
 
 const DrawingImage* DrawingTextures::ready(const std::string& name, int pxW, int pxH, bool smooth, long frame) {
-  return drawn(kept(Key{Library::instance().drawingPath(name), pxW, pxH, smooth}, frame, false), frame);
+  return kept(Key{Library::instance().drawingPath(name), pxW, pxH, smooth}, frame, false);
 }
 
-DrawingImage* DrawingTextures::drawn(DrawingImage* t, long frame) {
-  if (!t) return nullptr;
-  // No longer held; the first of a place's rasters drawn shows that the place has come.
-  if (t->heldTill >= 0 && t->forPlace && placeShownAt_ < 0) placeShownAt_ = frame;
-  t->heldTill = -1;
-  t->forPlace = false;
-  return t;
-}
-
-void DrawingTextures::request(const std::string& name, int pxW, int pxH, bool smooth, long frame, bool forPlace) {
+void DrawingTextures::request(const std::string& name, int pxW, int pxH, bool smooth, long frame) {
   Key key{Library::instance().drawingPath(name), pxW, pxH, smooth};
   // One kept already (from a screen seen before) is held like one made ahead: the collection at
   // the change of screen would otherwise drop it, undrawn since, just before it is needed.
-  if (auto* t = kept(key, frame + kAheadFrames, true)) {
-    if (t->heldTill < 0) t->heldFrom = frame;
-    t->heldTill = frame + kAheadFrames;
-    return;
-  }
-  if (inFlight_.count(key)) return;
-  if (forPlace) forPlace_.insert(key);
+  if (kept(key, frame + kAheadFrames, true) || inFlight_.count(key)) return;
   auto job = std::make_shared<Job>();
   job->path = std::get<0>(key);
   job->pxW = pxW;
@@ -310,40 +289,11 @@ void DrawingTextures::uploadFinished(double budgetMs, long frame) {
       ++it;
       continue;
     }
-    upload(it->first, it->second->result.get(), frame, true, forPlace_.erase(it->first) > 0);
+    upload(it->first, it->second->result.get(), frame, true);
     ++uploadedAhead_;
     it = inFlight_.erase(it);
     if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) break;
   }
-}
-
-void DrawingTextures::releaseHolds(long frame) {
-  // What was held counts as drawn when its hold began (made, or asked for again), and goes as
-  // anything else left undrawn since then does.
-  cache_.restamp([frame](DrawingImage& r, long& used) {
-    if (r.heldTill < 0) return;
-    r.heldTill = -1;
-    r.forPlace = false;
-    used = std::min({used, r.heldFrom, frame});
-  });
-}
-
-void DrawingTextures::beginPreparation(long frame) {
-  if (frame == preparedAt_) return;
-  releaseHolds(frame);
-  preparedAt_ = frame;
-  placeShownAt_ = -1;
-}
-
-void DrawingTextures::endHolds(long frame) {
-  if (placeShownAt_ >= 0 && frame - placeShownAt_ >= kShownFrames) {
-    releaseHolds(frame);
-    placeShownAt_ = -1;
-  }
-  // Holds that ran out: their rasters were stamped as used until then.
-  cache_.restamp([frame](DrawingImage& r, long&) {
-    if (r.heldTill >= 0 && r.heldTill < frame) r.heldTill = -1;
-  });
 }
 
 void DrawingTextures::sweep(long frame, long maxIdle) {
@@ -368,16 +318,9 @@ bool DrawingTextures::dropOldest(long frame, bool ownTexture) {
       [this](DrawingImage& r) { atlas_.remove(r.region); });
 }
 
-bool DrawingTextures::dropHeld(long frame, bool ownTexture) {
-  return cache_.dropLeastRecent(
-      [frame, ownTexture](const DrawingImage& r) { return r.heldTill >= frame && holds(r, ownTexture); },
-      [this](DrawingImage& r) { atlas_.remove(r.region); });
-}
-
 void DrawingTextures::clear() {
   cache_.clear([this](DrawingImage& r) { atlas_.remove(r.region); });
   inFlight_.clear();  // what the workers still make is dropped with its job
-  forPlace_.clear();
 }
 
 std::size_t DrawingTextures::ownTextureBytes() const {

@@ -7,7 +7,6 @@
 
 #include <future>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -27,11 +26,6 @@ struct DrawingImage {
   // worth having): what is under it does not show (the window leaves it undrawn).
   SDL_Rect opaque{};
   bool readable = false;  // false: drawn as a placeholder
-  // Made ahead or asked for again, and not drawn since: kept (counted as used) until this frame
-  // at most; -1 when not held.
-  long heldTill = -1;
-  long heldFrom = 0;  // the frame the hold began in: when it ends, the raster counts as drawn then
-  bool forPlace = false;  // made ahead for a place to come (not for the frame about to be drawn)
   std::size_t bytes() const;
 };
 
@@ -46,18 +40,10 @@ class DrawingTextures {
   // pixel off either way counts, as a guess made ahead may be), else rasterised now (or waited for
   // when a worker has it in hand).
   DrawingImage get(const std::string& name, int pxW, int pxH, bool smooth, long frame);
-  // What is kept for exactly that size, or nullptr; never rasterises or waits. Asked for by a
-  // frame that draws it: it is held no longer.
+  // What is kept for exactly that size, or nullptr; never rasterises or waits.
   const DrawingImage* ready(const std::string& name, int pxW, int pxH, bool smooth, long frame);
-  // Has a worker rasterise it unless it is kept or under way already. forPlace: for a place to
-  // come (prepared ahead), not for the frame about to be drawn.
-  void request(const std::string& name, int pxW, int pxH, bool smooth, long frame, bool forPlace = false);
-  // A place to come is prepared from this frame: the holds of an earlier preparation end (its
-  // place has shown, or the film went elsewhere); several calls in one frame are one preparation.
-  void beginPreparation(long frame);
-  // Ends the holds a while after the place they were made for has first shown (what it did not
-  // draw by then, steps of a flight in, is kept only as long as anything else undrawn).
-  void endHolds(long frame);
+  // Has a worker rasterise it unless it is kept or under way already.
+  void request(const std::string& name, int pxW, int pxH, bool smooth, long frame);
   // Uploads what the workers have finished, for about budgetMs at most (at least one).
   void uploadFinished(double budgetMs, long frame);
   int underWay() const { return static_cast<int>(inFlight_.size()); }
@@ -71,11 +57,6 @@ class DrawingTextures {
   long oldestUse(long frame, bool ownTexture) const;
   // Drops that raster; false when there is none.
   bool dropOldest(long frame, bool ownTexture);
-  // Drops the held raster (of its own texture only, or in an atlas page only) drawn longest ago;
-  // false when there is none. Never one drawn in `frame` (drawing one ends its hold).
-  bool dropHeld(long frame, bool ownTexture);
-  // Frames after a raster made for a place first shows until the rest of that place's holds end.
-  static constexpr long kShownFrames = 60;
   void clear();
   long rasterised() const { return rasterised_; }  // SVG rasterisations so far
   long uploadedAhead() const { return uploadedAhead_; }  // of them made ahead by the workers
@@ -87,19 +68,13 @@ class DrawingTextures {
   using Key = std::tuple<std::string, int, int, bool>;
   // An upload made ahead counts as used for a while, so that a sweep or a collection before
   // the screen it was made for does not drop it.
-  DrawingImage upload(const Key& key, const Raster& r, long frame, bool ahead = false, bool forPlace = false);
-  void releaseHolds(long frame);
-  // t (may be null) is drawn in `frame` (asked for by a frame that draws it): its hold ends.
-  DrawingImage* drawn(DrawingImage* t, long frame);
+  DrawingImage upload(const Key& key, const Raster& r, long frame, bool ahead = false);
   DrawingImage* kept(const Key& key, long frame, bool near);
   AgingCache<Key, DrawingImage> cache_;
   std::map<Key, std::shared_ptr<Job>> inFlight_;
   TextureAtlas& atlas_;
   long rasterised_ = 0;
   long uploadedAhead_ = 0;
-  std::set<Key> forPlace_;   // under way for a place to come
-  long preparedAt_ = -1;     // the frame the latest preparation began in
-  long placeShownAt_ = -1;   // the frame a raster made for it was first drawn in; -1: not yet
 };
 
 }  // namespace mg

@@ -175,7 +175,7 @@ struct Renderer::Impl {
 
   // Over the budget, drops the least recently drawn textures first: the large ones of their own
   // and the cached bitmaps, then the rasters in atlas pages (which give memory back only when
-  // their page empties), then the rasters held for a place to come. Never what this frame drew.
+  // their page empties). Never what this frame drew nor what was made ahead and is not due yet.
   void keepToBudget() {
     const std::size_t budget = textureBudget();
     std::size_t before = keptBytes();
@@ -194,10 +194,6 @@ struct Renderer::Impl {
         now = keptBytes();
       }
     }
-    // Still over: the rasters held for a place to come go too, least recently drawn first (that
-    // place then makes them again when it shows), but never what this frame drew.
-    for (bool pages : {false, true})
-      while (now > budget && drawings.dropHeld(frame, !pages)) now = keptBytes();
     freedBytes += before > now ? before - now : 0;
   }
 
@@ -227,10 +223,7 @@ struct Renderer::Impl {
     // Only the window: a screenshot's or a picture's renderer keeps what it kept before, so that
     // a cached bitmap kept at a finer scale is not made again at another (the same pixels as
     // every run before).
-    if (rasterAhead) {
-      drawings.endHolds(frame);
-      keepToBudget();
-    }
+    if (rasterAhead) keepToBudget();
     ++frame;
     ++stats.frames;
     stats.lastFill = targetW > 0 && targetH > 0 ? framePixels / (double(targetW) * targetH) : 0;
@@ -736,11 +729,11 @@ struct Renderer::Impl {
     double ps = pixelScale(m);
     if (!(ps > 0) || !std::isfinite(ps) || rasterScale(ps) <= 0) return;
     auto [w, h] = rasterSize(d, ps);
-    drawings.request(d.drawing, w, h, d.smoothing && smoothing, frame, true);
+    drawings.request(d.drawing, w, h, d.smoothing && smoothing, frame);
     // What arrives moving (a place a flight goes to) is first drawn at its step.
     if (preparingMoving) {
       auto [sw, sh] = rasterSize(d, rasterScale(ps));
-      drawings.request(d.drawing, sw, sh, d.smoothing && smoothing, frame, true);
+      drawings.request(d.drawing, sw, sh, d.smoothing && smoothing, frame);
     }
   }
 
@@ -1019,16 +1012,12 @@ void Renderer::renderSubtree(Node& node, const Matrix& toPixels) {
   I.endFrame();
 }
 
-void Renderer::prepare(const Node& node, const Matrix& toPixels) {
-  impl_->drawings.beginPreparation(impl_->frame);
-  impl_->prepare(node, toPixels);
-}
+void Renderer::prepare(const Node& node, const Matrix& toPixels) { impl_->prepare(node, toPixels); }
 
 void Renderer::setRasterAhead(bool on) { impl_->rasterAhead = on; }
 
 void Renderer::prepareClass(const std::string& className, const Matrix& toPixels, const std::string& label,
                             bool moving, const std::map<std::string, std::string>& childLabels) {
-  impl_->drawings.beginPreparation(impl_->frame);
   impl_->preparingMoving = moving;
   impl_->prepareClass(className, toPixels, label, 0, childLabels);
   impl_->preparingMoving = false;

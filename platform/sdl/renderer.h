@@ -58,8 +58,8 @@ class Renderer {
   // Memory of the textures kept now: atlas pages, textures of their own, cached bitmaps, pictures.
   std::size_t textureBytes() const;
   // What the kept textures may take (by the target's size): in the window (with raster ahead),
-  // past it, the least recently drawn are dropped after a frame (those held for a place to come
-  // last), except what that frame drew, which may take the kept textures over it.
+  // past it, the least recently drawn are dropped after a frame, except what that frame drew and
+  // what was made ahead for what comes next, which may take the kept textures over it.
   std::size_t textureBudget() const;
   // Drops every cached texture; each is made again when next drawn.
   void dropCaches();
