@@ -64,11 +64,10 @@ void K1::b1click() {
 }
 
 void K1::heardWhileBusy(mg::Point stage) {
-  // Only while a poke plays out (the rests arm the next one); the poke area is the sleeper's.
-  const int f = currentFrame();
-  const bool stirring = (f > 1 && f < 54) || (f > 54 && f < 124) || (f > 124 && f < 205);
+  // The gate is shut while she sleeps only as a poke plays out (the rests open it), and the poke
+  // area is there only while she sleeps: inside it, this is a tap on the stirring ladybug.
   mg::Node* b1 = child("b1");
-  if (!stirring || !b1 || !b1->bounds().contains(stage)) return;
+  if (!b1 || !b1->bounds().contains(stage)) return;
   if (auto* layer = layerMain()) layer->clickFx();
   if (auto* sign = childAs<mg::Clip>("stir_sign")) sign->gotoAndPlay(2);
   mg::debugLog("k1: still stirring");
